@@ -1,0 +1,300 @@
+#include "mainwindow.h"
+
+#include "documentfile.h"
+#include "plaintextedit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QIcon>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTextDocument>
+#include <QToolBar>
+
+namespace {
+
+// The title helper of QWidget takes "[*]" for the modified marker and shows a
+// doubled "[*][*]" as one literal "[*]", so a name containing it is doubled.
+QString escapedForTitle(QString name)
+{
+    return name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+// Both values go in with one arg() call: substituting one after the other
+// would also replace a "%2" that the first value happened to contain.
+void warnTransferFailed(QWidget *parent, const QString &messageTemplate, const QString &path,
+                        const QString &reason)
+{
+    QMessageBox::warning(parent, MainWindow::tr("Quillmere"), messageTemplate.arg(path, reason),
+                         QMessageBox::Ok);
+}
+
+} // namespace
+
+MainWindow::MainWindow() : QMainWindow(nullptr)
+{
+    editor = new PlainTextEdit;
+    setCentralWidget(editor);
+
+    buildActions();
+    buildMenus();
+    buildToolBars();
+    buildStatusBar();
+    loadWindowSettings();
+
+    connect(editor->document(), SIGNAL(contentsChanged()), this, SLOT(documentWasModified()));
+
+    setDocumentPath(QString());
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (promptToSave()) {
+        storeWindowSettings();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void MainWindow::newFile()
+{
+    if (!promptToSave())
+        return;
+    editor->clear();
+    setDocumentPath(QString());
+}
+
+void MainWindow::open()
+{
+    if (!promptToSave())
+        return;
+    const QString path = QFileDialog::getOpenFileName(this);
+    if (path.isEmpty())
+        return;
+    readDocument(path);
+}
+
+bool MainWindow::save()
+{
+    if (documentPath.isEmpty())
+        return saveAs();
+    return writeDocument(documentPath);
+}
+
+bool MainWindow::saveAs()
+{
+    const QString path = QFileDialog::getSaveFileName(this);
+    if (path.isEmpty())
+        return false;
+    return writeDocument(path);
+}
+
+void MainWindow::about()
+{
+    QMessageBox::about(this, tr("About Quillmere"),
+                       tr("The <b>Quillmere</b> example demonstrates how to write modern GUI "
+                          "applications using Qt, with a menu bar, toolbars, and a status bar."));
+}
+
+void MainWindow::documentWasModified()
+{
+    setWindowModified(editor->document()->isModified());
+}
+
+void MainWindow::buildActions()
+{
+    struct Entry
+    {
+        QAction *MainWindow::*field;
+        const char *icon;
+        const char *text;
+        const char *shortcut;
+        const char *statusTip;
+        QObject *receiver;
+        const char *member;
+    };
+    const Entry entries[] = {
+        {&MainWindow::actionNew, ":/images/new.png", QT_TR_NOOP("&New"), QT_TR_NOOP("Ctrl+N"),
+         QT_TR_NOOP("Create a new file"), this, SLOT(newFile())},
+        {&MainWindow::actionOpen, ":/images/open.png", QT_TR_NOOP("&Open..."), QT_TR_NOOP("Ctrl+O"),
+         QT_TR_NOOP("Open an existing file"), this, SLOT(open())},
+        {&MainWindow::actionSave, ":/images/save.png", QT_TR_NOOP("&Save"), QT_TR_NOOP("Ctrl+S"),
+         QT_TR_NOOP("Save the document to disk"), this, SLOT(save())},
+        {&MainWindow::actionSaveAs, nullptr, QT_TR_NOOP("Save &As..."), nullptr,
+         QT_TR_NOOP("Save the document under a new name"), this, SLOT(saveAs())},
+        {&MainWindow::actionExit, nullptr, QT_TR_NOOP("E&xit"), QT_TR_NOOP("Ctrl+Q"),
+         QT_TR_NOOP("Exit the application"), this, SLOT(close())},
+        {&MainWindow::actionCut, ":/images/cut.png", QT_TR_NOOP("Cu&t"), QT_TR_NOOP("Ctrl+X"),
+         QT_TR_NOOP("Cut the current selection's contents to the clipboard"), editor, SLOT(cut())},
+        {&MainWindow::actionCopy, ":/images/copy.png", QT_TR_NOOP("&Copy"), QT_TR_NOOP("Ctrl+C"),
+         QT_TR_NOOP("Copy the current selection's contents to the clipboard"), editor,
+         SLOT(copy())},
+        {&MainWindow::actionPaste, ":/images/paste.png", QT_TR_NOOP("&Paste"), QT_TR_NOOP("Ctrl+V"),
+         QT_TR_NOOP("Paste the clipboard's contents into the current selection"), editor,
+         SLOT(paste())},
+        {&MainWindow::actionAbout, nullptr, QT_TR_NOOP("&About"), nullptr,
+         QT_TR_NOOP("Show the application's About box"), this, SLOT(about())},
+        {&MainWindow::actionAboutQt, nullptr, QT_TR_NOOP("About &Qt"), nullptr,
+         QT_TR_NOOP("Show the Qt library's About box"), qApp, SLOT(aboutQt())},
+    };
+
+    for (const Entry &entry : entries) {
+        QAction *action = nullptr;
+        if (entry.icon) {
+            const QIcon icon(QString::fromLatin1(entry.icon));
+            action = new QAction(icon, tr(entry.text), this);
+        } else {
+            action = new QAction(tr(entry.text), this);
+        }
+        this->*entry.field = action;
+        if (entry.shortcut)
+            action->setShortcut(QKeySequence(tr(entry.shortcut)));
+        action->setStatusTip(tr(entry.statusTip));
+        connect(action, SIGNAL(triggered()), entry.receiver, entry.member);
+    }
+
+    actionCut->setEnabled(false);
+    actionCopy->setEnabled(false);
+    connect(editor, SIGNAL(copyAvailable(bool)), actionCut, SLOT(setEnabled(bool)));
+    connect(editor, SIGNAL(copyAvailable(bool)), actionCopy, SLOT(setEnabled(bool)));
+}
+
+void MainWindow::buildMenus()
+{
+    menuFile = menuBar()->addMenu(tr("&File"));
+    menuFile->addAction(actionNew);
+    menuFile->addAction(actionOpen);
+    menuFile->addAction(actionSave);
+    menuFile->addAction(actionSaveAs);
+    menuFile->addSeparator();
+    menuFile->addAction(actionExit);
+
+    menuEdit = menuBar()->addMenu(tr("&Edit"));
+    menuEdit->addAction(actionCut);
+    menuEdit->addAction(actionCopy);
+    menuEdit->addAction(actionPaste);
+
+    menuBar()->addSeparator();
+
+    menuHelp = menuBar()->addMenu(tr("&Help"));
+    menuHelp->addAction(actionAbout);
+    menuHelp->addAction(actionAboutQt);
+}
+
+void MainWindow::buildToolBars()
+{
+    toolBarFile = addToolBar(tr("File"));
+    toolBarFile->addAction(actionNew);
+    toolBarFile->addAction(actionOpen);
+    toolBarFile->addAction(actionSave);
+
+    toolBarEdit = addToolBar(tr("Edit"));
+    toolBarEdit->addAction(actionCut);
+    toolBarEdit->addAction(actionCopy);
+    toolBarEdit->addAction(actionPaste);
+}
+
+void MainWindow::buildStatusBar()
+{
+    statusBar()->showMessage(tr("Ready"), 0);
+}
+
+void MainWindow::loadWindowSettings()
+{
+    QSettings settings(QStringLiteral("Brimvale"), QStringLiteral("Quillmere Example"));
+    const QPoint position = settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint();
+    const QSize size = settings.value(QStringLiteral("size"), QSize(400, 400)).toSize();
+    resize(size);
+    move(position);
+}
+
+void MainWindow::storeWindowSettings()
+{
+    QSettings settings(QStringLiteral("Brimvale"), QStringLiteral("Quillmere Example"));
+    settings.setValue(QStringLiteral("pos"), pos());
+    settings.setValue(QStringLiteral("size"), size());
+}
+
+bool MainWindow::promptToSave()
+{
+    if (!editor->document()->isModified())
+        return true;
+    const QMessageBox::StandardButton answer = QMessageBox::warning(
+        this, tr("Quillmere"),
+        tr("The document has been modified.\nDo you want to save your changes?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    if (answer == QMessageBox::Save)
+        return save();
+    if (answer == QMessageBox::Cancel)
+        return false;
+    return true;
+}
+
+void MainWindow::readDocument(const QString &path)
+{
+    DocumentFile file(path);
+    if (!file.openForReading()) {
+        warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path, file.errorString());
+        return;
+    }
+
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    QString text;
+    const bool read = file.read(&text);
+    if (read)
+        editor->setPlainText(text);
+    QApplication::restoreOverrideCursor();
+
+    if (!read) {
+        warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path, file.errorString());
+        return;
+    }
+    setDocumentPath(path);
+    statusBar()->showMessage(tr("File loaded"), 2000);
+}
+
+bool MainWindow::writeDocument(const QString &path)
+{
+    DocumentFile file(path);
+    if (!file.openForWriting()) {
+        warnTransferFailed(this, tr("Cannot write file %1:\n%2."), path, file.errorString());
+        return false;
+    }
+
+    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    const bool written = file.write(DocumentFile::textOf(*editor->document()));
+    QApplication::restoreOverrideCursor();
+
+    if (!written) {
+        warnTransferFailed(this, tr("Cannot write file %1:\n%2."), path, file.errorString());
+        return false;
+    }
+    setDocumentPath(path);
+    statusBar()->showMessage(tr("File saved"), 2000);
+    return true;
+}
+
+void MainWindow::setDocumentPath(const QString &path)
+{
+    documentPath = path;
+    editor->document()->setModified(false);
+    setWindowModified(false);
+
+    const QString shownName =
+        documentPath.isEmpty() ? QStringLiteral("untitled.txt") : displayName(documentPath);
+    setWindowTitle(tr("%1[*] - %2").arg(escapedForTitle(shownName), tr("Quillmere")));
+}
+
+QString MainWindow::displayName(const QString &path)
+{
+    return QFileInfo(path).fileName();
+}
