@@ -97,14 +97,17 @@ void drawOpen(QPainter &p)
 
 void drawSave(QPainter &p)
 {
-    // Body with one cut corner.
+    // Body with rounded corners and one cut corner.
     QPainterPath body;
-    body.moveTo(4.5, 4.5);
+    body.moveTo(6.5, 4.5);
     body.lineTo(24.5, 4.5);
     body.lineTo(27.5, 7.5);
-    body.lineTo(27.5, 27.5);
-    body.lineTo(4.5, 27.5);
-    body.closeSubpath();
+    body.lineTo(27.5, 25.5);
+    body.quadTo(27.5, 27.5, 25.5, 27.5);
+    body.lineTo(6.5, 27.5);
+    body.quadTo(4.5, 27.5, 4.5, 25.5);
+    body.lineTo(4.5, 6.5);
+    body.quadTo(4.5, 4.5, 6.5, 4.5);
     QLinearGradient fill(QPointF(4, 4), QPointF(28, 28));
     fill.setColorAt(0.0, blue.lighter(130));
     fill.setColorAt(1.0, blue.darker(115));

@@ -1,0 +1,26 @@
+# Sourced by the other scripts: installs the Debian packages a step needs.
+# As root it installs what is missing; otherwise it prints the exact command
+# and stops, since nothing else can install them.
+
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
+TEST_PACKAGES=(xvfb xauth xdotool x11-utils imagemagick desktop-file-utils)
+
+ensure_packages() {
+    local missing=() package
+    for package in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$package")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local command="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Quillmere needs Debian packages that are not installed. As root, run:" >&2
+        echo "  $command" >&2
+        exit 1
+    fi
+    echo "Installing: ${missing[*]}"
+    apt-get update -q
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}

@@ -1,0 +1,144 @@
+// Whatever the clipboard or a drag offers, the editor takes in plain text only.
+
+#include "plaintextedit.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+
+using Formats = QList<QPair<QString, QByteArray>>;
+
+namespace {
+
+QByteArray pngBytes()
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Builds mime data whose formats come in the given order; a format the
+// toolkit turns into formatting offered first is the hardest case.
+QMimeData *mimeData(const Formats &formats)
+{
+    auto *data = new QMimeData;
+    for (const auto &format : formats)
+        data->setData(format.first, format.second);
+    return data;
+}
+
+// Anything but plain characters in default format: images, objects, weight,
+// fonts, colours, links, tables or lists.
+QString formattingIn(const QTextDocument &document)
+{
+    if (document.rootFrame()->childFrames().size() > 0)
+        return QStringLiteral("a frame or table");
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.textList())
+            return QStringLiteral("a list");
+        if (block.blockFormat().headingLevel() != 0)
+            return QStringLiteral("a heading");
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat() || format.objectType() != QTextFormat::NoObject)
+                return QStringLiteral("an object");
+            if (!format.properties().isEmpty())
+                return QStringLiteral("character formatting");
+        }
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestPlainTextEdit : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void insertsPlainTextOnly_data();
+    void insertsPlainTextOnly();
+};
+
+void TestPlainTextEdit::insertsPlainTextOnly_data()
+{
+    QTest::addColumn<Formats>("formats");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray html = "<html><body><p><b>Bold</b> and <i>italic</i> "
+                            "<span style=\"color:red;font-size:30pt\">red</span>"
+                            "<img src=\"data:image/png;base64," +
+                            pngBytes().toBase64() +
+                            "\"></p><table><tr><td>cell</td></tr></table></body></html>";
+    QTest::newRow("html with formatting and an image")
+        << Formats{{"text/html", html}, {"text/plain", "Bold and italic red cell"}}
+        << "Bold and italic red cell";
+    QTest::newRow("html without a plain alternative")
+        << Formats{{"text/html", html}} << QString();
+    QTest::newRow("markdown offered first")
+        << Formats{{"text/markdown", "# Title\n\n**bold** and `code`\n\n- item"},
+                   {"text/plain", "# Title **bold**"}}
+        << "# Title **bold**";
+    QTest::newRow("toolkit rich text offered first")
+        << Formats{{"application/x-qrichtext", "<b>rich</b>"}, {"text/plain", "rich"}} << "rich";
+    QTest::newRow("image with plain text")
+        << Formats{{"image/png", pngBytes()}, {"text/plain", "caption"}} << "caption";
+    QTest::newRow("image alone") << Formats{{"image/png", pngBytes()}} << QString();
+    QTest::newRow("plain lines") << Formats{{"text/plain", "one\ntwo\tthree"}}
+                                 << "one\ntwo\tthree";
+}
+
+void TestPlainTextEdit::insertsPlainTextOnly()
+{
+    QFETCH(Formats, formats);
+    QFETCH(QString, expected);
+
+    // Pasted from the clipboard.
+    {
+        PlainTextEdit editor;
+        editor.setPlainText(QStringLiteral("before "));
+        editor.moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setMimeData(mimeData(formats));
+        editor.paste();
+        QCOMPARE(editor.toPlainText(), QStringLiteral("before ") + expected);
+        QVERIFY(!editor.toPlainText().contains(QChar::ObjectReplacementCharacter));
+        const QString formatting = formattingIn(*editor.document());
+        QVERIFY2(formatting.isEmpty(), qPrintable(formatting));
+    }
+
+    // Dropped onto the editor.
+    {
+        PlainTextEdit editor;
+        editor.resize(300, 200);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        std::unique_ptr<QMimeData> data(mimeData(formats));
+        const QPointF position(10, 10);
+        QDragEnterEvent enter(position.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &enter);
+        QDragMoveEvent move(position.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &move);
+        QDropEvent drop(position, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(editor.viewport(), &drop);
+        QCOMPARE(editor.toPlainText(), expected);
+        QCOMPARE(drop.isAccepted(), !expected.isEmpty());
+        const QString formatting = formattingIn(*editor.document());
+        QVERIFY2(formatting.isEmpty(), qPrintable(formatting));
+    }
+}
+
+QTEST_MAIN(TestPlainTextEdit)
+#include "tst_plaintextedit.moc"

@@ -1,0 +1,146 @@
+// The compiled-in icons: present from the start, in the format the toolbar
+// expects, and reproducible by the generator in tools/.
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+const QStringList iconNames = {"new.png",  "open.png", "save.png",
+                               "cut.png",  "copy.png", "paste.png"};
+
+bool allIconsResolve()
+{
+    for (const QString &name : iconNames) {
+        if (!QFile::exists(QStringLiteral(":/images/") + name))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestResources : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestResources(bool resolvedBeforeApplication)
+        : resolvedBeforeApplication(resolvedBeforeApplication)
+    {
+    }
+
+private slots:
+    void resolveBeforeTheApplicationExists();
+    void collectionHoldsExactlyTheSixIcons();
+    void iconFormat_data();
+    void iconFormat();
+    void generatorReproducesTheIcons();
+
+private:
+    bool resolvedBeforeApplication;
+};
+
+void TestResources::resolveBeforeTheApplicationExists()
+{
+    QVERIFY(resolvedBeforeApplication);
+}
+
+void TestResources::collectionHoldsExactlyTheSixIcons()
+{
+    QStringList expected = iconNames;
+    expected.sort();
+    QCOMPARE(QDir(QStringLiteral(":/images")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             expected);
+    // One folder directly under the root; anything else there is the toolkit's own.
+    const QStringList top = QDir(QStringLiteral(":/")).entryList(QDir::AllEntries);
+    QVERIFY2(top.contains(QStringLiteral("images")), qPrintable(top.join(u' ')));
+}
+
+void TestResources::iconFormat_data()
+{
+    QTest::addColumn<QString>("path");
+    for (const QString &name : iconNames)
+        QTest::newRow(qPrintable(name)) << QStringLiteral(":/images/") + name;
+}
+
+void TestResources::iconFormat()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+
+    // PNG signature, then the IHDR chunk: width, height, bit depth, colour
+    // type, compression, filter, interlace.
+    QVERIFY(bytes.size() > 33);
+    QCOMPARE(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+    QCOMPARE(bytes.mid(12, 4), QByteArray("IHDR"));
+    const auto *header = reinterpret_cast<const uchar *>(bytes.constData() + 16);
+    QCOMPARE(qFromBigEndian<quint32>(header), 32u);
+    QCOMPARE(qFromBigEndian<quint32>(header + 4), 32u);
+    QCOMPARE(int(header[8]), 8);  // bits per channel
+    QCOMPARE(int(header[9]), 6);  // colour with alpha
+    QCOMPARE(int(header[12]), 0); // not interlaced
+
+    const QImage image(path);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), QSize(32, 32));
+    QVERIFY(image.hasAlphaChannel());
+
+    int transparent = 0, partial = 0, opaque = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const int alpha = qAlpha(image.pixel(x, y));
+            if (alpha == 0)
+                ++transparent;
+            else if (alpha == 255)
+                ++opaque;
+            else
+                ++partial;
+        }
+    }
+    QCOMPARE(qAlpha(image.pixel(0, 0)), 0); // transparent background
+    QCOMPARE(qAlpha(image.pixel(31, 31)), 0);
+    QVERIFY2(partial > 10, "outlines are anti-aliased");
+    QVERIFY2(opaque > 100, "a picture is drawn");
+    QVERIFY(transparent > 50);
+}
+
+void TestResources::generatorReproducesTheIcons()
+{
+    QTemporaryDir output;
+    QVERIFY(output.isValid());
+    QProcess generator;
+    generator.start(QStringLiteral(DRAWICONS_PATH), {output.path()});
+    QVERIFY(generator.waitForFinished(30000));
+    QCOMPARE(generator.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(generator.exitCode(), 0);
+
+    for (const QString &name : iconNames) {
+        const QImage drawn(output.filePath(name));
+        const QImage committed(QStringLiteral(":/images/") + name);
+        QVERIFY2(!drawn.isNull(), qPrintable(name));
+        QVERIFY2(drawn.convertToFormat(QImage::Format_ARGB32) ==
+                     committed.convertToFormat(QImage::Format_ARGB32),
+                 qPrintable(name + QStringLiteral(" differs from what tools/drawicons draws")));
+    }
+}
+
+int main(int argc, char **argv)
+{
+    // Checked before the application object exists: the collection registers
+    // itself at load time.
+    const bool resolvedBeforeApplication = allIconsResolve();
+    QApplication app(argc, argv);
+    TestResources test(resolvedBeforeApplication);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_resources.moc"
