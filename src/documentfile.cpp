@@ -112,18 +112,24 @@ bool DocumentFile::openForWriting()
 bool DocumentFile::write(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
-    if (device->write(bytes) != bytes.size())
+    // A short write reports no error of its own; the next one tells why.
+    for (qint64 written = 0; written < bytes.size();) {
+        const qint64 count = device->write(bytes.constData() + written, bytes.size() - written);
+        if (count <= 0)
+            return fail(device->errorString());
+        written += count;
+    }
+    // Flushed here, because a failure inside commit() or close() loses its reason.
+    if (!device->flush())
         return fail(device->errorString());
 
     if (auto *saveFile = dynamic_cast<QSaveFile *>(device.get())) {
-        // Flushes, syncs to disk and only then replaces the original.
+        // Syncs to disk and only then replaces the original.
         if (!saveFile->commit())
             return fail(saveFile->errorString());
         return true;
     }
 
-    if (!device->flush())
-        return fail(device->errorString());
     device->close();
     if (device->error() != QFileDevice::NoError)
         return fail(device->errorString());

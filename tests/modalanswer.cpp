@@ -11,49 +11,54 @@ constexpr int pollMs = 10;
 }
 
 ModalAnswer::ModalAnswer(Answer answer, int timeoutMs)
-    : answer(std::move(answer)), timeoutMs(timeoutMs),
-      alreadyOpen(QApplication::activeModalWidget())
+    : ModalAnswer(QList<Answer>{std::move(answer)}, timeoutMs)
+{
+}
+
+ModalAnswer::ModalAnswer(QList<Answer> answers, int timeoutMs)
+    : answers(std::move(answers)), timeoutMs(timeoutMs), previous(QApplication::activeModalWidget())
 {
     connect(&timer, &QTimer::timeout, this, &ModalAnswer::poll);
     timer.start(pollMs);
+}
+
+void ModalAnswer::giveUp(const char *why)
+{
+    qWarning("ModalAnswer: %s", why);
+    gaveUp = true;
+    timer.stop();
+    if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+        dialog->reject();
 }
 
 void ModalAnswer::poll()
 {
     elapsedMs += pollMs;
     QWidget *modal = QApplication::activeModalWidget();
+    const bool stillPrevious = modal && modal == previous;
 
-    if (wasAnswered) {
-        // Still open long after the answer: reject it so the test goes on.
-        if (modal && modal == seenWidget && elapsedMs > timeoutMs) {
-            qWarning("ModalAnswer: the dialog stayed open after its answer; rejecting it");
-            if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-            gaveUp = true;
+    if (seen.size() == answers.size()) {
+        if (!stillPrevious)
             timer.stop();
-        } else if (modal != seenWidget) {
-            timer.stop();
-        }
+        else if (elapsedMs > timeoutMs)
+            giveUp("the dialog stayed open after its answer; rejected it");
         return;
     }
 
-    if (modal && modal != alreadyOpen && modal->isVisible()) {
-        seenWidget = modal;
-        seenTitle = modal->windowTitle();
-        seenClass = modal->metaObject()->className();
+    if (modal && !stillPrevious && modal->isVisible()) {
+        Seen what{modal->windowTitle(), QString(), modal->metaObject()->className()};
         if (auto *box = qobject_cast<QMessageBox *>(modal))
-            seenText = box->text();
-        wasAnswered = true;
+            what.text = box->text();
+        seen << what;
+        previous = modal;
         elapsedMs = 0;
-        answer(modal);
+        answers[seen.size() - 1](modal);
         return;
     }
 
-    if (elapsedMs > timeoutMs) {
-        qWarning("ModalAnswer: no modal dialog appeared within %d ms", timeoutMs);
-        gaveUp = true;
-        timer.stop();
-    }
+    if (elapsedMs > timeoutMs)
+        giveUp(stillPrevious ? "a dialog stayed open after its answer; rejected it"
+                             : "an expected dialog did not appear in time");
 }
 
 ModalAnswer::Answer ModalAnswer::clickButton(int standardButton)

@@ -1,6 +1,7 @@
 #ifndef MODALANSWER_H
 #define MODALANSWER_H
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -9,18 +10,15 @@
 
 #include <functional>
 
-class QMessageBox;
-class QFileDialog;
-
-// Answers the next modal box or file dialog that opens, from a timer that runs
-// inside the dialog's own event loop.
+// Answers the next modal boxes or file dialogs that open, one answer each in
+// turn, from a timer that runs inside the dialogs' own event loops.
 //
-// Construct it before the call that shows the dialog; check answered()
-// afterwards. To make sure a call shows no dialog at all, answer with
-// cancelDialog() and check that answered() stays false. If no new modal widget appears within the timeout the answer
-// gives up, and if the modal widget is still open a timeout after it has been
-// answered, it is rejected: either way a missing or unexpected dialog fails the
-// test instead of blocking it.
+// Construct it before the call that shows the dialogs; check answered()
+// afterwards. If an expected dialog does not appear within the timeout the
+// answer gives up, and a dialog still open a timeout after its answer is
+// rejected: either way a missing or unexpected dialog fails the test instead
+// of blocking it. To make sure a call shows no dialog at all, answer with
+// cancelDialog() and check that answered() stays false.
 class ModalAnswer : public QObject
 {
     Q_OBJECT
@@ -29,15 +27,19 @@ public:
     using Answer = std::function<void(QWidget *)>;
 
     explicit ModalAnswer(Answer answer, int timeoutMs = 10000);
+    explicit ModalAnswer(QList<Answer> answers, int timeoutMs = 10000);
 
-    // True once a dialog was answered and closed as asked.
-    bool answered() const { return wasAnswered && !gaveUp; }
-    // The modal widget's window title and, for a message box, its text, as
-    // they were when it was answered.
-    QString title() const { return seenTitle; }
-    QString text() const { return seenText; }
-    QByteArray className() const { return seenClass; }
-    QWidget *widget() const { return seenWidget; }
+    // True once every dialog was answered and closed as asked.
+    bool answered() const { return int(seen.size()) == int(answers.size()) && !gaveUp; }
+    int answeredCount() const { return int(seen.size()); }
+
+    // What the i-th dialog showed when it was answered.
+    QString title(int i = 0) const { return i < int(seen.size()) ? seen[i].title : QString(); }
+    QString text(int i = 0) const { return i < int(seen.size()) ? seen[i].text : QString(); }
+    QByteArray className(int i = 0) const
+    {
+        return i < int(seen.size()) ? seen[i].className : QByteArray();
+    }
 
     // Common answers.
     static Answer clickButton(int standardButton);
@@ -46,18 +48,22 @@ public:
     static Answer cancelDialog();
 
 private:
-    void poll();
+    struct Seen
+    {
+        QString title;
+        QString text;
+        QByteArray className;
+    };
 
-    Answer answer;
+    void poll();
+    void giveUp(const char *why);
+
+    QList<Answer> answers;
+    QList<Seen> seen;
     int timeoutMs;
     int elapsedMs = 0;
-    bool wasAnswered = false;
     bool gaveUp = false;
-    QPointer<QWidget> alreadyOpen;
-    QPointer<QWidget> seenWidget;
-    QString seenTitle;
-    QString seenText;
-    QByteArray seenClass;
+    QPointer<QWidget> previous;
     QTimer timer;
 };
 

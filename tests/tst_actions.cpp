@@ -50,9 +50,9 @@ QList<QToolBar *> toolBarsOf(QMainWindow &window)
 {
     QList<QToolBar *> toolBars = window.findChildren<QToolBar *>();
     std::sort(toolBars.begin(), toolBars.end(), [&window](QToolBar *a, QToolBar *b) {
-        return window.toolBarArea(a) == window.toolBarArea(b) ? a->x() < b->x()
-                                                              : window.toolBarArea(a) <
-                                                                    window.toolBarArea(b);
+        return window.toolBarArea(a) == window.toolBarArea(b)
+                   ? a->x() < b->x()
+                   : window.toolBarArea(a) < window.toolBarArea(b);
     });
     return toolBars;
 }

@@ -84,8 +84,7 @@ void TestPlainTextEdit::insertsPlainTextOnly_data()
     QTest::newRow("html with formatting and an image")
         << Formats{{"text/html", html}, {"text/plain", "Bold and italic red cell"}}
         << "Bold and italic red cell";
-    QTest::newRow("html without a plain alternative")
-        << Formats{{"text/html", html}} << QString();
+    QTest::newRow("html without a plain alternative") << Formats{{"text/html", html}} << QString();
     QTest::newRow("markdown offered first")
         << Formats{{"text/markdown", "# Title\n\n**bold** and `code`\n\n- item"},
                    {"text/plain", "# Title **bold**"}}
@@ -95,8 +94,7 @@ void TestPlainTextEdit::insertsPlainTextOnly_data()
     QTest::newRow("image with plain text")
         << Formats{{"image/png", pngBytes()}, {"text/plain", "caption"}} << "caption";
     QTest::newRow("image alone") << Formats{{"image/png", pngBytes()}} << QString();
-    QTest::newRow("plain lines") << Formats{{"text/plain", "one\ntwo\tthree"}}
-                                 << "one\ntwo\tthree";
+    QTest::newRow("plain lines") << Formats{{"text/plain", "one\ntwo\tthree"}} << "one\ntwo\tthree";
 }
 
 void TestPlainTextEdit::insertsPlainTextOnly()

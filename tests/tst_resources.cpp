@@ -12,8 +12,8 @@
 
 namespace {
 
-const QStringList iconNames = {"new.png",  "open.png", "save.png",
-                               "cut.png",  "copy.png", "paste.png"};
+const QStringList iconNames = {"new.png", "open.png", "save.png",
+                               "cut.png", "copy.png", "paste.png"};
 
 bool allIconsResolve()
 {

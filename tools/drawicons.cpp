@@ -224,8 +224,8 @@ int main(int argc, char **argv)
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     const std::pair<const char *, std::function<void(QPainter &)>> icons[] = {
-        {"new.png", drawNew},   {"open.png", drawOpen}, {"save.png", drawSave},
-        {"cut.png", drawCut},   {"copy.png", drawCopy}, {"paste.png", drawPaste},
+        {"new.png", drawNew}, {"open.png", drawOpen}, {"save.png", drawSave},
+        {"cut.png", drawCut}, {"copy.png", drawCopy}, {"paste.png", drawPaste},
     };
     for (const auto &[name, draw] : icons) {
         QImage image(32, 32, QImage::Format_ARGB32);

@@ -1,0 +1,330 @@
+// Reading and writing whole documents: exact round trips, refusals of what
+// cannot be read cleanly, failed writes that leave the old file intact, and
+// saves that keep what the file is (links, permissions, owner, devices).
+
+#include "documentfile.h"
+#include "filefixtures.h"
+#include "plaintextedit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+using namespace FileFixtures;
+
+namespace {
+
+struct stat statusOf(const QString &path, bool followLinks = true)
+{
+    struct stat status = {};
+    const QByteArray name = QFile::encodeName(path);
+    if (followLinks)
+        ::stat(name.constData(), &status);
+    else
+        ::lstat(name.constData(), &status);
+    return status;
+}
+
+// Reads a file into the editor the program uses and writes what the editor
+// then holds, as opening a file and saving it unchanged does.
+bool openAndSave(const QString &from, const QString &to, QString *error)
+{
+    DocumentFile in(from);
+    QString text;
+    if (!in.openForReading() || !in.read(&text)) {
+        *error = in.errorString();
+        return false;
+    }
+    PlainTextEdit editor;
+    editor.setPlainText(text);
+    DocumentFile out(to);
+    if (!out.openForWriting() || !out.write(DocumentFile::textOf(*editor.document()))) {
+        *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool save(const QString &path, const QString &text, QString *error = nullptr)
+{
+    DocumentFile file(path);
+    const bool ok = file.openForWriting() && file.write(text);
+    if (error)
+        *error = file.errorString();
+    return ok;
+}
+
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                  QDir::System);
+}
+
+} // namespace
+
+class TestDocumentFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void roundTripsKeepTheBytes_data();
+    void roundTripsKeepTheBytes();
+    void refusesWhatItCannotRead_data();
+    void refusesWhatItCannotRead();
+    void writesAShorterTextOverALongerOne();
+    void failedOpenForWritingNamesTheReason_data();
+    void failedOpenForWritingNamesTheReason();
+    void fullDeviceFailsAndStaysADevice();
+    void writeBeyondTheSizeLimitLeavesTheOldFile();
+    void savesKeepWhatTheFileIs();
+    void saveOfAnotherUsersFileKeepsItsOwner();
+    void saveWorksInAFolderThatCannotBeWritten();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder;
+    QString pathOf(const QString &name) const { return folder->filePath(name); }
+};
+
+void TestDocumentFile::init()
+{
+    folder = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder->isValid());
+}
+
+void TestDocumentFile::roundTripsKeepTheBytes_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+
+    auto same = [](const char *name, const QByteArray &bytes) {
+        QTest::newRow(name) << bytes << bytes;
+    };
+    same("empty file", QByteArray());
+    same("no final newline", "first line\nlast line");
+    same("final newline", "first line\nlast line\n");
+    same("blank lines only", "\n\n\n");
+    same("tabs and trailing spaces", "\tindented  \n  spaces\t \n");
+    same("no-break spaces", "a\xc2\xa0"
+                            "b\xc2\xa0\xc2\xa0"
+                            "c\n");
+    same("line separator", "one\xe2\x80\xa8two\n");
+    same("non-ASCII", "naïve café, Grüße, 東京 😀\n");
+    same("object replacement character", "before\xef\xbf\xbc"
+                                         "after\n");
+    same("1 MB of text", generatedText(1024 * 1024));
+
+    QTest::newRow("CRLF line ends") << QByteArray("one\r\ntwo\r\n") << QByteArray("one\ntwo\n");
+    QTest::newRow("lone CR line ends")
+        << QByteArray("one\rtwo\rthree") << QByteArray("one\ntwo\nthree");
+    QTest::newRow("mixed line ends")
+        << QByteArray("a\r\nb\rc\nd\r\r\ne") << QByteArray("a\nb\nc\nd\n\ne");
+    QTest::newRow("UTF-8 byte-order mark")
+        << QByteArray("\xef\xbb\xbfwith mark\n") << QByteArray("with mark\n");
+    QTest::newRow("UTF-16 with byte-order mark")
+        << QByteArray("\xff\xfeh\0i\0\n\0", 8) << QByteArray("hi\n");
+}
+
+void TestDocumentFile::roundTripsKeepTheBytes()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+
+    // Saved over the same file, as Save does, and to a new one, as Save As does.
+    const QString original = pathOf("original.txt");
+    QVERIFY(writeBytes(original, input));
+    QString error;
+    QVERIFY2(openAndSave(original, original, &error), qPrintable(error));
+    QCOMPARE(readBytes(original), expected);
+
+    QVERIFY(writeBytes(original, input));
+    QVERIFY2(openAndSave(original, pathOf("copy.txt"), &error), qPrintable(error));
+    QCOMPARE(readBytes(pathOf("copy.txt")), expected);
+}
+
+void TestDocumentFile::refusesWhatItCannotRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+
+    QFile icon(QStringLiteral(":/images/open.png"));
+    QVERIFY(icon.open(QIODevice::ReadOnly));
+
+    QTest::newRow("missing file") << "missing.txt" << QByteArray() << "No such file or directory";
+    QTest::newRow("missing folder")
+        << "nowhere/missing.txt" << QByteArray() << "No such file or directory";
+    QTest::newRow("a folder") << "folder" << QByteArray() << "file to open is a directory";
+    QTest::newRow("invalid UTF-8")
+        << "latin1.txt" << QByteArray("caf\xe9 au lait\n") << "The file is not valid UTF-8 text";
+    QTest::newRow("truncated sequence at the end")
+        << "cut.txt" << QByteArray("ends in \xe2\x82") << "The file is not valid UTF-8 text";
+    QTest::newRow("binary file") << "picture.png" << icon.readAll()
+                                 << "The file is not valid UTF-8 text";
+}
+
+void TestDocumentFile::refusesWhatItCannotRead()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+
+    const QString path = pathOf(name);
+    if (name == QLatin1String("folder"))
+        QVERIFY(QDir(folder->path()).mkdir(name));
+    else if (!bytes.isEmpty())
+        QVERIFY(writeBytes(path, bytes));
+
+    DocumentFile file(path);
+    QString text = QStringLiteral("untouched");
+    const bool read = file.openForReading() && file.read(&text);
+    QVERIFY(!read);
+    QCOMPARE(file.errorString(), reason);
+    QCOMPARE(text, QStringLiteral("untouched"));
+    if (!bytes.isEmpty())
+        QCOMPARE(readBytes(path), bytes);
+}
+
+void TestDocumentFile::writesAShorterTextOverALongerOne()
+{
+    const QString path = pathOf("doc.txt");
+    QVERIFY(writeBytes(path, "a much longer text than what follows\n"));
+    QVERIFY(save(path, QStringLiteral("short")));
+    QCOMPARE(readBytes(path), QByteArray("short"));
+    QVERIFY(save(path, QString()));
+    QCOMPARE(QFileInfo(path).size(), 0);
+    // Nothing of the temporary file is left behind.
+    QCOMPARE(entriesOf(folder->path()), QStringList{"doc.txt"});
+}
+
+void TestDocumentFile::failedOpenForWritingNamesTheReason_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing folder") << "nowhere/new.txt"
+                                    << "No such file or directory";
+    QTest::newRow("a folder") << "folder"
+                              << "Is a directory";
+}
+
+void TestDocumentFile::failedOpenForWritingNamesTheReason()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("folder")));
+
+    QString error;
+    QVERIFY(!save(pathOf(name), QStringLiteral("text"), &error));
+    QCOMPARE(error, reason);
+    QCOMPARE(entriesOf(folder->path()), QStringList{"folder"});
+}
+
+void TestDocumentFile::fullDeviceFailsAndStaysADevice()
+{
+    // A device node of our own: replacing the system's /dev/full would, as
+    // root, replace the device itself.
+    const QString path = pathOf("full");
+    if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
+        QSKIP("making a device node needs root (CAP_MKNOD)");
+
+    QString error;
+    QVERIFY(!save(path, QStringLiteral("more than the device takes"), &error));
+    QCOMPARE(error, QStringLiteral("No space left on device"));
+    QVERIFY(S_ISCHR(statusOf(path).st_mode));
+    QCOMPARE(statusOf(path).st_rdev, makedev(1, 7));
+    QCOMPARE(entriesOf(folder->path()), QStringList{"full"});
+}
+
+void TestDocumentFile::writeBeyondTheSizeLimitLeavesTheOldFile()
+{
+    const QString path = pathOf("doc.txt");
+    const QByteArray old = "the old content\n";
+    QVERIFY(writeBytes(path, old));
+
+    QString error;
+    bool saved = true;
+    {
+        FileSizeLimit limit(4096);
+        QVERIFY(limit.isActive());
+        saved = save(path, QString::fromUtf8(generatedText(64 * 1024)), &error);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(error, QStringLiteral("File too large"));
+    QCOMPARE(readBytes(path), old);
+    QCOMPARE(entriesOf(folder->path()), QStringList{"doc.txt"});
+}
+
+void TestDocumentFile::savesKeepWhatTheFileIs()
+{
+    // Permissions.
+    const QString plain = pathOf("plain.txt");
+    QVERIFY(writeBytes(plain, "old\n"));
+    QVERIFY(::chmod(QFile::encodeName(plain).constData(), 0640) == 0);
+    QVERIFY(save(plain, QStringLiteral("new\n")));
+    QCOMPARE(statusOf(plain).st_mode & 07777, mode_t(0640));
+    QCOMPARE(readBytes(plain), QByteArray("new\n"));
+
+    // A hard link: both names still name one file, with the new text.
+    const QString linked = pathOf("linked.txt");
+    const QString otherName = pathOf("other-name.txt");
+    QVERIFY(writeBytes(linked, "old\n"));
+    QVERIFY(::link(QFile::encodeName(linked).constData(),
+                   QFile::encodeName(otherName).constData()) == 0);
+    QVERIFY(save(linked, QStringLiteral("through the link\n")));
+    QCOMPARE(statusOf(linked).st_nlink, nlink_t(2));
+    QCOMPARE(statusOf(linked).st_ino, statusOf(otherName).st_ino);
+    QCOMPARE(readBytes(otherName), QByteArray("through the link\n"));
+
+    // A symbolic link, also one that names a file not there yet: the link
+    // stays and its target gets the text.
+    const QString target = pathOf("target.txt");
+    QVERIFY(writeBytes(target, "old\n"));
+    QVERIFY(QFile::link(target, pathOf("link.txt")));
+    QVERIFY(QFile::link(pathOf("new-target.txt"), pathOf("dangling.txt")));
+    QVERIFY(save(pathOf("link.txt"), QStringLiteral("via symlink\n")));
+    QVERIFY(save(pathOf("dangling.txt"), QStringLiteral("created\n")));
+    QVERIFY(QFileInfo(pathOf("link.txt")).isSymLink());
+    QVERIFY(QFileInfo(pathOf("dangling.txt")).isSymLink());
+    QCOMPARE(readBytes(target), QByteArray("via symlink\n"));
+    QCOMPARE(readBytes(pathOf("new-target.txt")), QByteArray("created\n"));
+}
+
+void TestDocumentFile::saveOfAnotherUsersFileKeepsItsOwner()
+{
+    if (::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    const QString path = pathOf("theirs.txt");
+    QVERIFY(writeBytes(path, "old\n"));
+    const uid_t nobody = 65534;
+    QVERIFY(::chown(QFile::encodeName(path).constData(), nobody, nobody) == 0);
+    QVERIFY(save(path, QStringLiteral("edited by root\n")));
+    QCOMPARE(statusOf(path).st_uid, nobody);
+    QCOMPARE(statusOf(path).st_gid, gid_t(nobody));
+    QCOMPARE(readBytes(path), QByteArray("edited by root\n"));
+}
+
+void TestDocumentFile::saveWorksInAFolderThatCannotBeWritten()
+{
+    if (::geteuid() == 0)
+        QSKIP("root writes into any folder, so the fallback cannot be reached");
+    const QString path = pathOf("locked/doc.txt");
+    QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("locked")));
+    QVERIFY(writeBytes(path, "old\n"));
+    const QByteArray locked = QFile::encodeName(pathOf("locked"));
+    QVERIFY(::chmod(locked.constData(), 0555) == 0);
+    QString error;
+    const bool saved = save(path, QStringLiteral("new\n"), &error);
+    ::chmod(locked.constData(), 0755);
+    QVERIFY2(saved, qPrintable(error));
+    QCOMPARE(readBytes(path), QByteArray("new\n"));
+}
+
+QTEST_MAIN(TestDocumentFile)
+#include "tst_documentfile.moc"
