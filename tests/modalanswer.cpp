@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
@@ -52,7 +53,10 @@ void ModalAnswer::poll()
         seen << what;
         previous = modal;
         elapsedMs = 0;
-        answers[seen.size() - 1](modal);
+        // Answered from a fresh event: an answer may open a dialog of its
+        // own (a file dialog's overwrite question), and this timer does not
+        // fire again while its own slot is still running.
+        QTimer::singleShot(0, modal, [answer = answers[seen.size() - 1], modal] { answer(modal); });
         return;
     }
 
@@ -88,7 +92,14 @@ ModalAnswer::Answer ModalAnswer::chooseFile(const QString &path)
                      widget->metaObject()->className());
             return;
         }
-        dialog->selectFile(path);
+        // Typed into the file name field, as a user would: selectFile()
+        // leaves the field alone while it has the focus.
+        auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!fileName) {
+            qWarning("ModalAnswer: the file dialog has no file name field");
+            return;
+        }
+        fileName->setText(path);
         QMetaObject::invokeMethod(dialog, "accept");
     };
 }

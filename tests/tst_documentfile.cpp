@@ -60,12 +60,6 @@ bool save(const QString &path, const QString &text, QString *error = nullptr)
     return ok;
 }
 
-QStringList entriesOf(const QString &folder)
-{
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
-                                  QDir::System);
-}
-
 } // namespace
 
 class TestDocumentFile : public QObject
