@@ -85,6 +85,13 @@ bool DocumentFile::read(QString *text)
                         .arg(QString::fromLatin1(QStringConverter::nameForEncoding(encoding))));
     }
 
+    // The editor takes these two noncharacters for frame boundaries of its
+    // own, so they would come back as line breaks when saved.
+    if (decoded.contains(QChar(0xfdd0)) || decoded.contains(QChar(0xfdd1))) {
+        return fail(QCoreApplication::translate(
+            "MainWindow", "The file contains characters that the editor cannot keep"));
+    }
+
     normaliseLineEnds(&decoded);
     *text = decoded;
     return true;

@@ -30,11 +30,17 @@ QString escapedForTitle(QString name)
 
 // Both values go in with one arg() call: substituting one after the other
 // would also replace a "%2" that the first value happened to contain.
+//
+// The box shows its text as plain text. A file name may contain markup, and
+// as rich text an "<img src=...>" in a name would load a picture from
+// wherever it points.
 void warnTransferFailed(QWidget *parent, const QString &messageTemplate, const QString &path,
                         const QString &reason)
 {
-    QMessageBox::warning(parent, MainWindow::tr("Quillmere"), messageTemplate.arg(path, reason),
-                         QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Warning, MainWindow::tr("Quillmere"),
+                    messageTemplate.arg(path, reason), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }
 
 } // namespace

@@ -65,6 +65,7 @@ private slots:
     void failedSaveInThePromptAbandonsTheCommand();
     void failedReadChangesNothing_data();
     void failedReadChangesNothing();
+    void warningShowsMarkupInTheNameAsText();
     void failedWriteChangesNothing_data();
     void failedWriteChangesNothing();
     void titleShowsTheNameAsItIs_data();
@@ -398,6 +399,33 @@ void TestDocumentCommands::failedReadChangesNothing()
     QVERIFY(editorOf(window)->document()->isModified());
     QCOMPARE(shownTitle(&window), QStringLiteral("untitled.txt* - Quillmere"));
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready"));
+}
+
+void TestDocumentCommands::warningShowsMarkupInTheNameAsText()
+{
+    const QString path = pathOf(QStringLiteral("<i>caf\u00e9 <img src=x.png>.txt"));
+    QVERIFY(writeBytes(path, "caf\xe9\n"));
+    MainWindow window;
+    window.show();
+
+    QList<int> formats;
+    QList<int> defaultButtons;
+    QList<int> buttonCounts;
+    auto checkFormatThenOk = [&formats, &defaultButtons, &buttonCounts](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        formats << int(box->textFormat());
+        buttonCounts << int(box->buttons().size());
+        defaultButtons << (box->defaultButton() == nullptr ? 0 : 1);
+        ModalAnswer::clickButton(QMessageBox::Ok)(widget);
+    };
+    ModalAnswer answers({ModalAnswer::chooseFile(path), checkFormatThenOk});
+    QMetaObject::invokeMethod(&window, "open");
+    QVERIFY(answers.answered());
+    QCOMPARE(formats, QList<int>{int(Qt::PlainText)});
+    QCOMPARE(buttonCounts, QList<int>{1});
+    QCOMPARE(defaultButtons, QList<int>{0});
+    QCOMPARE(answers.text(1),
+             QStringLiteral("Cannot read file %1:\nThe file is not valid UTF-8 text.").arg(path));
 }
 
 void TestDocumentCommands::failedWriteChangesNothing_data()

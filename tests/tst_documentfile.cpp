@@ -114,12 +114,16 @@ void TestDocumentFile::roundTripsKeepTheBytes_data()
     same("object replacement character", "before\xef\xbf\xbc"
                                          "after\n");
     same("1 MB of text", generatedText(1024 * 1024));
+    same("NUL and control characters", QByteArray("a\0b\x01\x1b[0m\x7f\n", 11));
+    same("noncharacters the editor keeps", "\xef\xbf\xbe\xef\xbf\xbf\n");
 
     QTest::newRow("CRLF line ends") << QByteArray("one\r\ntwo\r\n") << QByteArray("one\ntwo\n");
     QTest::newRow("lone CR line ends")
         << QByteArray("one\rtwo\rthree") << QByteArray("one\ntwo\nthree");
     QTest::newRow("mixed line ends")
         << QByteArray("a\r\nb\rc\nd\r\r\ne") << QByteArray("a\nb\nc\nd\n\ne");
+    QTest::newRow("paragraph separator")
+        << QByteArray("one\xe2\x80\xa9two") << QByteArray("one\ntwo");
     QTest::newRow("UTF-8 byte-order mark")
         << QByteArray("\xef\xbb\xbfwith mark\n") << QByteArray("with mark\n");
     QTest::newRow("UTF-16 with byte-order mark")
@@ -160,6 +164,9 @@ void TestDocumentFile::refusesWhatItCannotRead_data()
         << "latin1.txt" << QByteArray("caf\xe9 au lait\n") << "The file is not valid UTF-8 text";
     QTest::newRow("truncated sequence at the end")
         << "cut.txt" << QByteArray("ends in \xe2\x82") << "The file is not valid UTF-8 text";
+    QTest::newRow("the editor's frame marks")
+        << "marks.txt" << QByteArray("a\xef\xb7\x90z\n")
+        << "The file contains characters that the editor cannot keep";
     QTest::newRow("binary file") << "picture.png" << icon.readAll()
                                  << "The file is not valid UTF-8 text";
 }
