@@ -9,7 +9,9 @@
 
 namespace {
 constexpr int pollMs = 10;
-}
+// The one answer watching the dialogs: a newer one takes over.
+QPointer<ModalAnswer> watching;
+} // namespace
 
 ModalAnswer::ModalAnswer(Answer answer, int timeoutMs)
     : ModalAnswer(QList<Answer>{std::move(answer)}, timeoutMs)
@@ -17,8 +19,13 @@ ModalAnswer::ModalAnswer(Answer answer, int timeoutMs)
 }
 
 ModalAnswer::ModalAnswer(QList<Answer> answers, int timeoutMs)
-    : answers(std::move(answers)), timeoutMs(timeoutMs), previous(QApplication::activeModalWidget())
+    : answers(std::move(answers)), timeoutMs(timeoutMs)
 {
+    if (QWidget *open = QApplication::activeModalWidget())
+        known << open;
+    if (watching)
+        watching->timer.stop();
+    watching = this;
     connect(&timer, &QTimer::timeout, this, &ModalAnswer::poll);
     timer.start(pollMs);
 }
@@ -27,32 +34,31 @@ void ModalAnswer::giveUp(const char *why)
 {
     qWarning("ModalAnswer: %s", why);
     gaveUp = true;
-    timer.stop();
     if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
         dialog->reject();
 }
 
+// Runs for the answer's whole life, so that a dialog nobody expected is
+// caught too.
 void ModalAnswer::poll()
 {
     elapsedMs += pollMs;
     QWidget *modal = QApplication::activeModalWidget();
-    const bool stillPrevious = modal && modal == previous;
+    const bool isNew = modal && modal->isVisible() && !known.contains(modal);
+    const bool lastStillOpen = !seen.isEmpty() && modal && modal == known.last();
 
-    if (seen.size() == answers.size()) {
-        if (!stillPrevious)
-            timer.stop();
-        else if (elapsedMs > timeoutMs)
-            giveUp("the dialog stayed open after its answer; rejected it");
-        return;
-    }
-
-    if (modal && !stillPrevious && modal->isVisible()) {
+    if (isNew) {
+        known << modal;
+        elapsedMs = 0;
+        if (seen.size() == answers.size()) {
+            seen << Seen{modal->windowTitle(), QString(), modal->metaObject()->className()};
+            giveUp("a dialog was shown that no answer was given for; rejected it");
+            return;
+        }
         Seen what{modal->windowTitle(), QString(), modal->metaObject()->className()};
         if (auto *box = qobject_cast<QMessageBox *>(modal))
             what.text = box->text();
         seen << what;
-        previous = modal;
-        elapsedMs = 0;
         // Answered from a fresh event: an answer may open a dialog of its
         // own (a file dialog's overwrite question), and this timer does not
         // fire again while its own slot is still running.
@@ -60,9 +66,12 @@ void ModalAnswer::poll()
         return;
     }
 
-    if (elapsedMs > timeoutMs)
-        giveUp(stillPrevious ? "a dialog stayed open after its answer; rejected it"
-                             : "an expected dialog did not appear in time");
+    if (elapsedMs <= timeoutMs || gaveUp)
+        return;
+    if (lastStillOpen)
+        giveUp("a dialog stayed open after its answer; rejected it");
+    else if (seen.size() < answers.size())
+        giveUp("an expected dialog did not appear in time");
 }
 
 ModalAnswer::Answer ModalAnswer::clickButton(int standardButton)

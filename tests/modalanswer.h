@@ -14,11 +14,12 @@
 // turn, from a timer that runs inside the dialogs' own event loops.
 //
 // Construct it before the call that shows the dialogs; check answered()
-// afterwards. If an expected dialog does not appear within the timeout the
-// answer gives up, and a dialog still open a timeout after its answer is
-// rejected: either way a missing or unexpected dialog fails the test instead
-// of blocking it. To make sure a call shows no dialog at all, answer with
-// cancelDialog() and check that answered() stays false.
+// afterwards. It gives up when an expected dialog does not appear within the
+// timeout, rejects a dialog still open a timeout after its answer, and
+// rejects any dialog beyond those it has answers for: a missing, stuck or
+// unexpected dialog fails the test instead of blocking it. To make sure a
+// call shows no dialog at all, give no answers and check answered().
+// It watches until it is destroyed or a newer ModalAnswer takes over.
 class ModalAnswer : public QObject
 {
     Q_OBJECT
@@ -27,11 +28,10 @@ public:
     using Answer = std::function<void(QWidget *)>;
 
     explicit ModalAnswer(Answer answer, int timeoutMs = 10000);
-    explicit ModalAnswer(QList<Answer> answers, int timeoutMs = 10000);
+    explicit ModalAnswer(QList<Answer> answers = {}, int timeoutMs = 10000);
 
     // True once every dialog was answered and closed as asked.
     bool answered() const { return int(seen.size()) == int(answers.size()) && !gaveUp; }
-    int answeredCount() const { return int(seen.size()); }
 
     // What the i-th dialog showed when it was answered.
     QString title(int i = 0) const { return i < int(seen.size()) ? seen[i].title : QString(); }
@@ -63,7 +63,9 @@ private:
     int timeoutMs;
     int elapsedMs = 0;
     bool gaveUp = false;
-    QPointer<QWidget> previous;
+    // Open when the answer began, then each dialog answered: none of them is
+    // a new dialog while it stays open.
+    QList<QPointer<QWidget>> known;
     QTimer timer;
 };
 

@@ -245,10 +245,11 @@ void TestActions::fileShortcutsTriggerTheirActions()
     QSignalSpy triggered(actionNamed(window, text), &QAction::triggered);
 
     // Open and Save of an untitled document ask for a file; cancel it.
-    ModalAnswer answer(ModalAnswer::cancelDialog());
+    ModalAnswer answer(showsDialog ? QList<ModalAnswer::Answer>{ModalAnswer::cancelDialog()}
+                                   : QList<ModalAnswer::Answer>{});
     QTest::keyClick(editorOf(window), Qt::Key(key), Qt::ControlModifier);
     QCOMPARE(triggered.count(), 1);
-    QCOMPARE(answer.answered(), showsDialog);
+    QVERIFY(answer.answered());
     if (showsDialog)
         QCOMPARE(answer.className(), QByteArray("QFileDialog"));
 }

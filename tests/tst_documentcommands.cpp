@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QTranslator>
 
 #include <sys/stat.h>
@@ -170,10 +171,7 @@ void TestDocumentCommands::promptGuardsEveryCommand()
         QMetaObject::invokeMethod(&window, "open");
     else
         window.close();
-    if (answers.isEmpty())
-        QCOMPARE(dialogs.answeredCount(), 0);
-    else
-        QVERIFY(dialogs.answered());
+    QVERIFY(dialogs.answered());
 
     if (prompted) {
         QCOMPARE(dialogs.className(0), QByteArray("QMessageBox"));
@@ -224,11 +222,11 @@ void TestDocumentCommands::saveWritesANamedDocumentWithoutDialog()
     QVERIFY(QFile::remove(path));
 
     // Unmodified, yet written, and no dialog at all.
-    ModalAnswer none(ModalAnswer::cancelDialog());
+    ModalAnswer none;
     bool saved = false;
     QVERIFY(QMetaObject::invokeMethod(&window, "save", Q_RETURN_ARG(bool, saved)));
     QVERIFY(saved);
-    QCOMPARE(none.answeredCount(), 0);
+    QVERIFY(none.answered());
     QCOMPARE(readBytes(path), QByteArray("report"));
 
     // Writing to the same path again clears the marker.
@@ -261,8 +259,12 @@ void TestDocumentCommands::saveAsWritesExactlyWhereChosen()
     // dialog, which is then cancelled: nothing is written.
     const QString existing = pathOf("existing.txt");
     QVERIFY(writeBytes(existing, "keep me"));
-    ModalAnswer refuse({ModalAnswer::chooseFile(existing),
-                        ModalAnswer::clickButton(QMessageBox::No), ModalAnswer::cancelDialog()});
+    auto noThenCancel = [](QWidget *box) {
+        QPointer<QDialog> fileDialog = qobject_cast<QDialog *>(box->parentWidget());
+        ModalAnswer::clickButton(QMessageBox::No)(box);
+        QTimer::singleShot(0, fileDialog, [fileDialog] { fileDialog->reject(); });
+    };
+    ModalAnswer refuse({ModalAnswer::chooseFile(existing), noThenCancel});
     QVERIFY(QMetaObject::invokeMethod(&window, "saveAs", Q_RETURN_ARG(bool, saved)));
     QVERIFY(refuse.answered());
     QVERIFY(!saved);

@@ -1,0 +1,134 @@
+# Shared by the end-to-end tests: a private X server, the program started like
+# a user would start it, and waits on conditions with a time limit.
+#
+# A test script sources this file with the program's path as $1, then calls
+# start_program and the wait_* and expect_* helpers. Everything it starts is
+# stopped on exit, and its temporary folder is removed.
+
+set -euo pipefail
+
+QUILLMERE=$(realpath "$1")
+shift
+TIMEOUT=${E2E_TIMEOUT:-20} # seconds for any one condition
+
+WORK=$(mktemp -d)
+export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
+mkdir -p "$HOME" "$WORK/cwd" "$WORK/files"
+SETTINGS="$XDG_CONFIG_HOME/Brimvale/Quillmere Example.conf"
+
+XVFB_PID=
+PROGRAM_PID=
+
+cleanup() {
+    [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -n "${DISPLAY:-}" ]; then
+        echo "visible windows:" >&2
+        for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+            echo "  $id: $(xdotool getwindowname "$id" 2>/dev/null)" >&2
+        done
+    fi
+    exit 1
+}
+
+# Polls a command until it succeeds; fails the test after $TIMEOUT seconds.
+wait_until() {
+    local what=$1
+    shift
+    local deadline=$((SECONDS + TIMEOUT))
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || fail "timed out waiting for $what"
+        sleep 0.05
+    done
+}
+
+# The X server picks a free display number itself and reports it.
+start_xvfb() {
+    local report="$WORK/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$report" 2>"$WORK/xvfb.log" &
+    XVFB_PID=$!
+    wait_until "the X server" test -s "$report"
+    export DISPLAY=":$(head -n 1 "$report")"
+    wait_until "the X server to answer" xdpyinfo
+}
+
+# Starts the program from a folder with no image files in it.
+start_program() {
+    [ -n "${DISPLAY:-}" ] || start_xvfb
+    (cd "$WORK/cwd" && exec "$QUILLMERE" "$@") >"$WORK/program.log" 2>&1 &
+    PROGRAM_PID=$!
+}
+
+visible_window() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1
+}
+
+has_window() {
+    [ -n "$(visible_window "$1")" ]
+}
+has_no_window() {
+    [ -z "$(visible_window "$1")" ]
+}
+
+# Waits for a visible window with exactly this title (a regular expression);
+# prints its id.
+wait_for_window() {
+    wait_until "a window titled '$1'" has_window "$1"
+    visible_window "$1"
+}
+
+wait_for_no_window() {
+    wait_until "the window '$1' to close" has_no_window "$1"
+}
+
+# Gives the window the keyboard and types into it, like a person would.
+focus() {
+    xdotool windowfocus --sync "$1"
+}
+press() {
+    xdotool key --delay 20 "$@"
+}
+type_text() {
+    xdotool type --delay 20 "$1"
+}
+
+program_running() {
+    kill -0 "$PROGRAM_PID" 2>/dev/null
+}
+program_ended() {
+    ! program_running
+}
+
+# Waits for the program to end and checks its exit status.
+expect_exit_status() {
+    local expected=$1
+    wait_until "the program to exit" program_ended
+    local status=0
+    wait "$PROGRAM_PID" || status=$?
+    PROGRAM_PID=
+    [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
+}
+
+# "x y width height" of a window.
+window_geometry() {
+    xdotool getwindowgeometry --shell "$1" | awk -F= '
+        /^X=/ {x=$2} /^Y=/ {y=$2} /^WIDTH=/ {w=$2} /^HEIGHT=/ {h=$2}
+        END {print x, y, w, h}'
+}
+
+expect_equal() {
+    [ "$1" = "$2" ] || fail "$3: got '$1', expected '$2'"
+}
+
+pass() {
+    echo "PASS: $(basename "$0")"
+}
