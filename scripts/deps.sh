@@ -4,6 +4,7 @@
 
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
 TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick desktop-file-utils)
+BENCH_PACKAGES=(xvfb x11-utils pkg-config libxcb1-dev)
 
 ensure_packages() {
     local missing=() package

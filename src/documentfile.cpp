@@ -41,6 +41,9 @@ bool mustWriteInPlace(const QString &target)
 
 void normaliseLineEnds(QString *text)
 {
+    // Most files have no carriage return at all; one scan tells.
+    if (!text->contains(QLatin1Char('\r')))
+        return;
     text->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text->replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }

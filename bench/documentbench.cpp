@@ -1,0 +1,211 @@
+// documentbench MODE FILE
+//
+// One measurement per run, so that each peak memory figure is its own. Prints
+// the milliseconds and the process's peak resident memory (kB).
+//
+//   generate MEGABYTES FILE   write realistic text of that size
+//   read FILE                 the program's Open, from the dialog's answer
+//                             until the file is loaded and named
+//   read-floor FILE           QFile + QTextStream::readAll + setPlainText
+//   write FILE                the program's Save of FILE, opened untimed
+//   write-floor FILE          toPlainText + a plain QFile write
+//   write-floor-sync FILE     the same with the flush to disk a safe save needs
+//   interactive FILE          the program's Open until a key press sent to the
+//                             editor right after the read has been handled
+//   interactive-floor FILE    the same on a bare window with the floor read
+
+#include "mainwindow.h"
+#include "modalanswer.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextStream>
+
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+long peakKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+    }
+    return -1;
+}
+
+int report(qint64 nanoseconds)
+{
+    std::printf("%.2f %ld\n", double(nanoseconds) / 1e6, peakKilobytes());
+    return 0;
+}
+
+int generate(const QString &megabytes, const QString &path)
+{
+    const qsizetype size = megabytes.toLongLong() * 1024 * 1024;
+    const QByteArray line = QStringLiteral("Line %1: the quick brown fox jumps over the lazy dog, "
+                                           "naïve café, Grüße, 東京, ψ ≠ ∞\n")
+                                .toUtf8();
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    qsizetype written = 0;
+    for (int i = 0; written < size; ++i) {
+        const QByteArray numbered = QByteArray(line).replace("%1", QByteArray::number(i));
+        written += file.write(numbered);
+    }
+    return 0;
+}
+
+void floorRead(QTextEdit *editor, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", qPrintable(path));
+    QTextStream stream(&file);
+    editor->setPlainText(stream.readAll());
+}
+
+void showAndWait(QWidget *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        qFatal("the window was not shown");
+}
+
+// Opens `path` through the window's Open command, with `timer` started once
+// the dialog is gone. Returns the time until the document is
+// named (its title changes), when `loaded` runs, still inside the command.
+qint64 openTimed(MainWindow &window, const QString &path, QElapsedTimer &timer,
+                 const std::function<void()> &loaded = {})
+{
+    qint64 elapsed = -1;
+    QObject::connect(&window, &QWidget::windowTitleChanged, &window, [&] {
+        if (elapsed < 0) {
+            elapsed = timer.nsecsElapsed();
+            if (loaded)
+                loaded();
+        }
+    });
+    ModalAnswer answer([&timer, path](QWidget *widget) {
+        auto *dialog = qobject_cast<QFileDialog *>(widget);
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+        // The read starts once the dialog is gone: getOpenFileName() returns
+        // right after, and the dialog's own teardown is no part of the read.
+        QObject::connect(dialog, &QObject::destroyed, [&timer] { timer.start(); });
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    QMetaObject::invokeMethod(&window, "open");
+    if (!answer.answered() || elapsed < 0)
+        qFatal("the file was not opened");
+    return elapsed;
+}
+
+// Posts a key press to the editor; `handled` turns true once it has taken it.
+void sendKeyPress(QTextEdit *editor, bool *handled)
+{
+    QObject::connect(editor->document(), &QTextDocument::contentsChanged, editor,
+                     [handled] { *handled = true; });
+    QCoreApplication::postEvent(
+        editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3 && !(argc == 4 && qstrcmp(argv[1], "generate") == 0)) {
+        std::fprintf(stderr, "usage: documentbench MODE FILE\n");
+        return 2;
+    }
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    const QString path = QString::fromLocal8Bit(argv[argc - 1]);
+    QElapsedTimer timer;
+
+    if (mode == QLatin1String("generate"))
+        return generate(QString::fromLocal8Bit(argv[2]), path);
+
+    if (mode == QLatin1String("read")) {
+        MainWindow window;
+        showAndWait(&window);
+        return report(openTimed(window, path, timer));
+    }
+    if (mode == QLatin1String("read-floor")) {
+        QMainWindow window;
+        auto *editor = new QTextEdit;
+        window.setCentralWidget(editor);
+        showAndWait(&window);
+        timer.start();
+        floorRead(editor, path);
+        return report(timer.nsecsElapsed());
+    }
+    if (mode == QLatin1String("write")) {
+        MainWindow window;
+        showAndWait(&window);
+        openTimed(window, path, timer);
+        bool saved = false;
+        timer.start();
+        QMetaObject::invokeMethod(&window, "save", Q_RETURN_ARG(bool, saved));
+        const qint64 elapsed = timer.nsecsElapsed();
+        if (!saved)
+            qFatal("the file was not saved");
+        return report(elapsed);
+    }
+    if (mode == QLatin1String("write-floor") || mode == QLatin1String("write-floor-sync")) {
+        QTextEdit editor;
+        floorRead(&editor, path);
+        timer.start();
+        const QString text = editor.document()->toPlainText();
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+            qFatal("cannot write %s", qPrintable(path));
+        file.write(text.toUtf8());
+        file.flush();
+        if (mode == QLatin1String("write-floor-sync"))
+            ::fsync(file.handle());
+        file.close();
+        return report(timer.nsecsElapsed());
+    }
+    if (mode == QLatin1String("interactive")) {
+        MainWindow window;
+        showAndWait(&window);
+        QTextEdit *editor = TestSupport::editorOf(window);
+        bool handled = false;
+        openTimed(window, path, timer, [&] { sendKeyPress(editor, &handled); });
+        while (!handled)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return report(timer.nsecsElapsed());
+    }
+    if (mode == QLatin1String("interactive-floor")) {
+        QMainWindow window;
+        auto *editor = new QTextEdit;
+        window.setCentralWidget(editor);
+        showAndWait(&window);
+        bool handled = false;
+        timer.start();
+        floorRead(editor, path);
+        sendKeyPress(editor, &handled);
+        while (!handled)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return report(timer.nsecsElapsed());
+    }
+    std::fprintf(stderr, "documentbench: unknown mode %s\n", argv[1]);
+    return 2;
+}
