@@ -55,8 +55,11 @@ stats() {
 row() { # label target program-file floor-file column scale
     read -r pm pmin pmax < <(stats "$3" "$5" "$6")
     read -r fm fmin fmax < <(stats "$4" "$5" "$6")
-    printf '| %s | %s (%s–%s) | %s (%s–%s) | %.2f | %s |\n' "$1" "$pm" "$pmin" "$pmax" \
-        "$fm" "$fmin" "$fmax" "$(awk -v a="$pm" -v b="$fm" 'BEGIN {print a / b}')" "$2"
+    # A ratio to a floor of almost nothing says nothing.
+    local ratio
+    ratio=$(awk -v a="$pm" -v b="$fm" 'BEGIN {if (b < 1) print "–"; else printf "%.2f", a / b}')
+    printf '| %s | %s (%s–%s) | %s (%s–%s) | %s | %s |\n' "$1" "$pm" "$pmin" "$pmax" \
+        "$fm" "$fmin" "$fmax" "$ratio" "$2"
 }
 
 m="$work/m"
