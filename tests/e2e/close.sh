@@ -14,12 +14,7 @@ window=$(wait_for_window "untitled.txt - Quillmere")
 focus "$window"
 type_text "unsaved"
 wait_for_window "untitled.txt\* - Quillmere" >/dev/null
-press ctrl+q
-prompt=$(wait_for_window "Quillmere")
-focus "$prompt"
-press Escape
-wait_for_no_window "Quillmere"
-program_running || fail "the program ended after Escape at the prompt"
+escape_close_prompt "$window"
 
 focus "$window"
 press ctrl+q

@@ -118,6 +118,19 @@ expect_exit_status() {
     [ "$status" -eq "$expected" ] || fail "exit status $status, expected $expected"
 }
 
+# Asks the window to close with unsaved text and answers the prompt with
+# Escape: the prompt goes, the program keeps running.
+escape_close_prompt() {
+    focus "$1"
+    press ctrl+q
+    local prompt
+    prompt=$(wait_for_window "Quillmere")
+    focus "$prompt"
+    press Escape
+    wait_for_no_window "Quillmere"
+    program_running || fail "the program ended after Escape at the prompt"
+}
+
 # "x y width height" of a window.
 window_geometry() {
     xdotool getwindowgeometry --shell "$1" | awk -F= '

@@ -25,11 +25,7 @@ stored=$(cat "$SETTINGS")
 xdotool windowmove --sync "$window" 300 310
 focus "$window"
 type_text "unsaved"
-press ctrl+q
-prompt=$(wait_for_window "Quillmere")
-focus "$prompt"
-press Escape
-wait_for_no_window "Quillmere"
-program_running || fail "the program ended after Escape at the prompt"
+wait_for_window "untitled.txt\* - Quillmere" >/dev/null
+escape_close_prompt "$window"
 expect_equal "$(cat "$SETTINGS")" "$stored" "settings after a cancelled close"
 pass
