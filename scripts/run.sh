@@ -11,6 +11,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 ensure_packages "${BUILD_PACKAGES[@]}"
-cmake -S . -B build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/run --parallel "$(nproc)"
+cmake -S . -B build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+cmake --build build/run --parallel "$(nproc)" --target quillmere
 exec build/run/src/quillmere "$@"
