@@ -3,7 +3,7 @@
 # and stops, since nothing else can install them.
 
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
-TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick desktop-file-utils)
+TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick desktop-file-utils clang-format)
 BENCH_PACKAGES=(xvfb x11-utils pkg-config libxcb1-dev)
 
 ensure_packages() {
