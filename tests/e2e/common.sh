@@ -31,6 +31,11 @@ trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2
+    if [ -n "$PROGRAM_PID" ]; then
+        program_running && echo "the program is running" >&2 || echo "the program has ended" >&2
+        echo "its output:" >&2
+        sed 's/^/  /' "$WORK/program.log" >&2 || true
+    fi
     if [ -n "${DISPLAY:-}" ]; then
         echo "visible windows:" >&2
         for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
@@ -54,7 +59,9 @@ wait_until() {
 # The X server picks a free display number itself and reports it.
 start_xvfb() {
     local report="$WORK/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$report" 2>"$WORK/xvfb.log" &
+    # -noreset: the server would otherwise reset whenever its last client
+    # leaves, and refuse the next one while it does.
+    Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$report" 2>"$WORK/xvfb.log" &
     XVFB_PID=$!
     wait_until "the X server" test -s "$report"
     export DISPLAY=":$(head -n 1 "$report")"
@@ -82,8 +89,12 @@ has_no_window() {
 # Waits for a visible window with exactly this title (a regular expression);
 # prints its id.
 wait_for_window() {
-    wait_until "a window titled '$1'" has_window "$1"
+    wait_until "a window titled '$1'" window_shown_or_program_gone "$1"
+    has_window "$1" || fail "the program ended before a window titled '$1' appeared"
     visible_window "$1"
+}
+window_shown_or_program_gone() {
+    has_window "$1" || { [ -n "$PROGRAM_PID" ] && ! program_running; }
 }
 
 wait_for_no_window() {
