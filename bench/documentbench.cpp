@@ -14,6 +14,7 @@
 //                             editor right after the read has been handled
 //   interactive-floor FILE    the same on a bare window with the floor read
 
+#include "filefixtures.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
 #include "testsupport.h"
@@ -57,19 +58,8 @@ int report(qint64 nanoseconds)
 
 int generate(const QString &megabytes, const QString &path)
 {
-    const qsizetype size = megabytes.toLongLong() * 1024 * 1024;
-    const QByteArray line = QStringLiteral("Line %1: the quick brown fox jumps over the lazy dog, "
-                                           "naïve café, Grüße, 東京, ψ ≠ ∞\n")
-                                .toUtf8();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    qsizetype written = 0;
-    for (int i = 0; written < size; ++i) {
-        const QByteArray numbered = QByteArray(line).replace("%1", QByteArray::number(i));
-        written += file.write(numbered);
-    }
-    return 0;
+    const QByteArray text = FileFixtures::generatedText(megabytes.toLongLong() * 1024 * 1024);
+    return FileFixtures::writeBytes(path, text) ? 0 : 1;
 }
 
 void floorRead(QTextEdit *editor, const QString &path)
