@@ -3,7 +3,7 @@
 # and stops, since nothing else can install them.
 
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
-TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick desktop-file-utils clang-format)
+TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick desktop-file-utils clang-format-14)
 BENCH_PACKAGES=(xvfb x11-utils pkg-config libxcb1-dev)
 
 ensure_packages() {
@@ -22,6 +22,6 @@ ensure_packages() {
         exit 1
     fi
     echo "Installing: ${missing[*]}"
-    apt-get update -q
-    DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+    apt-get update -q &&
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }

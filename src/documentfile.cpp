@@ -50,7 +50,7 @@ void normaliseLineEnds(QString *text)
 
 } // namespace
 
-DocumentFile::DocumentFile(const QString &path) : path(path) {}
+DocumentFile::DocumentFile(const QString &filePath) : path(filePath) {}
 
 DocumentFile::~DocumentFile() = default;
 

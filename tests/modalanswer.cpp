@@ -13,13 +13,13 @@ constexpr int pollMs = 10;
 QPointer<ModalAnswer> watching;
 } // namespace
 
-ModalAnswer::ModalAnswer(Answer answer, int timeoutMs)
-    : ModalAnswer(QList<Answer>{std::move(answer)}, timeoutMs)
+ModalAnswer::ModalAnswer(Answer answer, int timeout)
+    : ModalAnswer(QList<Answer>{std::move(answer)}, timeout)
 {
 }
 
-ModalAnswer::ModalAnswer(QList<Answer> answers, int timeoutMs)
-    : answers(std::move(answers)), timeoutMs(timeoutMs)
+ModalAnswer::ModalAnswer(QList<Answer> answerList, int timeout)
+    : answers(std::move(answerList)), timeoutMs(timeout)
 {
     if (QWidget *open = QApplication::activeModalWidget())
         known << open;

@@ -150,8 +150,15 @@ void TestActions::actions()
         QVERIFY(action->icon().isNull());
     } else {
         QVERIFY(!action->icon().isNull());
-        QCOMPARE(action->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32),
-                 QImage(icon).convertToFormat(QImage::Format_ARGB32));
+        // Like with like: the icon of the same file, at the same size and
+        // device pixel ratio; and that is the committed picture.
+        const qreal ratio = window.devicePixelRatioF();
+        const QImage shown = action->icon().pixmap(QSize(32, 32), ratio).toImage();
+        const QImage same = QIcon(icon).pixmap(QSize(32, 32), ratio).toImage();
+        QString difference = imageDifference(shown, same);
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
+        difference = imageDifference(shown, QImage(icon).scaled(shown.size()));
+        QVERIFY2(difference.isEmpty(), qPrintable(difference));
     }
     const bool followsSelection = text == QLatin1String("Cu&t") || text == QLatin1String("&Copy");
     QCOMPARE(action->isEnabled(), !followsSelection);

@@ -1,6 +1,8 @@
 // The compiled-in icons: present from the start, in the format the toolbar
 // expects, and reproducible by the generator in tools/.
 
+#include "testsupport.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -31,10 +33,7 @@ class TestResources : public QObject
     Q_OBJECT
 
 public:
-    explicit TestResources(bool resolvedBeforeApplication)
-        : resolvedBeforeApplication(resolvedBeforeApplication)
-    {
-    }
+    explicit TestResources(bool resolvedEarly) : resolvedBeforeApplication(resolvedEarly) {}
 
 private slots:
     void resolveBeforeTheApplicationExists();
@@ -127,9 +126,14 @@ void TestResources::generatorReproducesTheIcons()
         const QImage drawn(output.filePath(name));
         const QImage committed(QStringLiteral(":/images/") + name);
         QVERIFY2(!drawn.isNull(), qPrintable(name));
-        QVERIFY2(drawn.convertToFormat(QImage::Format_ARGB32) ==
-                     committed.convertToFormat(QImage::Format_ARGB32),
-                 qPrintable(name + QStringLiteral(" differs from what tools/drawicons draws")));
+        const QString difference = TestSupport::imageDifference(drawn, committed);
+        QVERIFY2(difference.isEmpty(),
+                 qPrintable(name + QStringLiteral(" differs from what tools/drawicons draws: ") +
+                            difference));
+        // A neighbour's picture is no match: the tolerance is for rounding only.
+        const QString other = iconNames[(iconNames.indexOf(name) + 1) % iconNames.size()];
+        QVERIFY(!TestSupport::imageDifference(drawn, QImage(QStringLiteral(":/images/") + other))
+                     .isEmpty());
     }
 }
 

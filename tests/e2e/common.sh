@@ -11,10 +11,14 @@ QUILLMERE=$(realpath "$1")
 shift
 TIMEOUT=${E2E_TIMEOUT:-20} # seconds for any one condition
 
+# Nothing of the caller's session reaches the program: it gets a private X
+# server, a HOME and runtime folder of its own, and the C locale.
+source "$(dirname "${BASH_SOURCE[0]}")/../cleanenv.sh"
+clean_environment
 WORK=$(mktemp -d)
 export HOME="$WORK/home" XDG_CONFIG_HOME="$WORK/home/.config"
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb LC_ALL=C
+make_runtime_dir "$WORK/runtime"
 mkdir -p "$HOME" "$WORK/cwd" "$WORK/files"
 SETTINGS="$XDG_CONFIG_HOME/Brimvale/Quillmere Example.conf"
 
@@ -68,9 +72,10 @@ start_xvfb() {
     wait_until "the X server to answer" xdpyinfo
 }
 
-# Starts the program from a folder with no image files in it.
+# Starts the program from a folder with no image files in it, in the test's
+# own X server.
 start_program() {
-    [ -n "${DISPLAY:-}" ] || start_xvfb
+    [ -n "${XVFB_PID}" ] || start_xvfb
     (cd "$WORK/cwd" && exec "$QUILLMERE" "$@") >"$WORK/program.log" 2>&1 &
     PROGRAM_PID=$!
 }
