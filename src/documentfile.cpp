@@ -1,43 +1,24 @@
 #include "documentfile.h"
 
+#include "strictdecoder.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
 #include <QTextDocument>
 
-#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace {
 
-// Follows a chain of symbolic links, so that a save writes to the file the
-// link names and the link itself stays.
-QString resolvedTarget(const QString &path)
-{
-    QFileInfo info(path);
-    for (int depth = 0; depth < 40 && info.isSymLink(); ++depth)
-        info.setFile(info.symLinkTarget());
-    return info.filePath();
-}
-
-// Replacing the file with a new one would turn a device into a plain file,
-// split a hard link, or hand another user's file to us.
-bool mustWriteInPlace(const QString &target)
-{
-#ifdef Q_OS_UNIX
-    struct stat status;
-    if (::stat(QFile::encodeName(target).constData(), &status) != 0)
-        return false; // a new file
-    return !S_ISREG(status.st_mode) || status.st_nlink > 1 || status.st_uid != ::geteuid();
-#else
-    Q_UNUSED(target);
-    return false;
-#endif
-}
+// What a text document takes per character of its text, and per line, once
+// the text is in it: measured, with room to spare for its layout.
+constexpr qint64 documentBytesPerCharacter = 12;
+constexpr qint64 documentBytesPerLine = 200;
 
 void normaliseLineEnds(QString *text)
 {
@@ -48,11 +29,32 @@ void normaliseLineEnds(QString *text)
     text->replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
+// Whether the editor could take the text: the memory it will need is asked
+// for, and given back at once, before the document is touched, since a
+// document that runs out of memory half-way cannot be restored.
+bool memoryAllowsDocument(const QString &text)
+{
+    const qint64 lines = text.count(QLatin1Char('\n')) + 1;
+    const qint64 needed = text.size() * documentBytesPerCharacter + lines * documentBytesPerLine;
+    std::unique_ptr<char[]> probe(new (std::nothrow) char[size_t(needed)]);
+    return probe != nullptr;
+}
+
+QString tooLargeReason()
+{
+    return QCoreApplication::translate("MainWindow",
+                                       "The file is too large for the memory available");
+}
+
 } // namespace
 
-DocumentFile::DocumentFile(const QString &filePath) : path(filePath) {}
+DocumentFile::DocumentFile(const QString &filePath) : path(filePath), writer(filePath) {}
 
-DocumentFile::~DocumentFile() = default;
+DocumentFile::~DocumentFile()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
 
 bool DocumentFile::fail(const QString &reason)
 {
@@ -60,89 +62,85 @@ bool DocumentFile::fail(const QString &reason)
     return false;
 }
 
+bool DocumentFile::failWithSystemReason(int errorNumber)
+{
+    return fail(qt_error_string(errorNumber));
+}
+
 bool DocumentFile::openForReading()
 {
-    // Not in text mode: that would drop every carriage return, also those
-    // that are a line end of their own.
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
-        return fail(file->errorString());
-    device = std::move(file);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer; nothing
+    // but a regular file is read, so nothing waits on a device either. Not
+    // in text mode: that would drop every carriage return, also those that
+    // are a line end of their own.
+    descriptor =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0)
+        return failWithSystemReason(errno);
+    struct stat status;
+    if (::fstat(descriptor, &status) != 0)
+        return failWithSystemReason(errno);
+    if (S_ISDIR(status.st_mode))
+        return failWithSystemReason(EISDIR);
+    if (!S_ISREG(status.st_mode))
+        return fail(QCoreApplication::translate("MainWindow", "Not a regular file"));
+    if (status.st_size > maximumSize) {
+        return fail(QCoreApplication::translate("MainWindow",
+                                                "The file is too large for the editor"));
+    }
+    size = status.st_size;
+    fileIdentity = FileIdentity::ofDescriptor(descriptor);
     return true;
 }
 
 bool DocumentFile::read(QString *text)
 {
-    const QByteArray bytes = device->readAll();
-    if (device->error() != QFileDevice::NoError)
-        return fail(device->errorString());
+    // Everything read and decoded here is the reader's own, so running out
+    // of memory can be reported like any other failure: nothing else has
+    // changed yet.
+    try {
+        QByteArray bytes;
+        // A file may grow while it is read; what is there at the start is read.
+        bytes.resize(size);
+        qint64 done = 0;
+        while (done < size) {
+            const ssize_t n = ::read(descriptor, bytes.data() + done, size_t(size - done));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failWithSystemReason(errno);
+            }
+            if (n == 0)
+                break;
+            done += n;
+        }
+        bytes.truncate(done);
 
-    // A byte-order mark chooses the encoding, as in a default text stream;
-    // without one the text is UTF-8.
-    const QStringConverter::Encoding encoding =
-        QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    QString decoded = decoder(bytes);
-    if (decoder.hasError()) {
-        return fail(QCoreApplication::translate("MainWindow", "The file is not valid %1 text")
-                        .arg(QString::fromLatin1(QStringConverter::nameForEncoding(encoding))));
+        QString decoded;
+        QString reason;
+        if (!StrictDecoder::decode(bytes, &decoded, &reason))
+            return fail(reason);
+        bytes = QByteArray();
+        normaliseLineEnds(&decoded);
+        if (!memoryAllowsDocument(decoded))
+            return fail(tooLargeReason());
+        *text = std::move(decoded);
+    } catch (const std::bad_alloc &) {
+        return fail(tooLargeReason());
     }
-
-    // The editor takes these two noncharacters for frame boundaries of its
-    // own, so they would come back as line breaks when saved.
-    if (decoded.contains(QChar(0xfdd0)) || decoded.contains(QChar(0xfdd1))) {
-        return fail(QCoreApplication::translate(
-            "MainWindow", "The file contains characters that the editor cannot keep"));
-    }
-
-    normaliseLineEnds(&decoded);
-    *text = decoded;
     return true;
 }
 
 bool DocumentFile::openForWriting()
 {
-    const QString target = resolvedTarget(path);
-    // Text mode writes the platform's line end for each line feed.
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Text;
-    if (mustWriteInPlace(target)) {
-        device = std::make_unique<QFile>(target);
-    } else {
-        auto file = std::make_unique<QSaveFile>(target);
-        // Where the folder cannot be written but the file can, writing in
-        // place is the only way to save at all.
-        file->setDirectWriteFallback(true);
-        device = std::move(file);
-    }
-    if (!device->open(mode))
-        return fail(device->errorString());
-    return true;
+    return writer.open() || fail(writer.errorString());
 }
 
 bool DocumentFile::write(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    // A short write reports no error of its own; the next one tells why.
-    for (qint64 written = 0; written < bytes.size();) {
-        const qint64 count = device->write(bytes.constData() + written, bytes.size() - written);
-        if (count <= 0)
-            return fail(device->errorString());
-        written += count;
-    }
-    // Flushed here, because a failure inside commit() or close() loses its reason.
-    if (!device->flush())
-        return fail(device->errorString());
-
-    if (auto *saveFile = dynamic_cast<QSaveFile *>(device.get())) {
-        // Syncs to disk and only then replaces the original.
-        if (!saveFile->commit())
-            return fail(saveFile->errorString());
-        return true;
-    }
-
-    device->close();
-    if (device->error() != QFileDevice::NoError)
-        return fail(device->errorString());
+    if (!writer.write(text.toUtf8()))
+        return fail(writer.errorString());
+    fileIdentity = writer.identity();
     return true;
 }
 

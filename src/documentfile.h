@@ -1,21 +1,19 @@
 #ifndef DOCUMENTFILE_H
 #define DOCUMENTFILE_H
 
+#include "fileidentity.h"
+#include "safewriter.h"
+
 #include <QString>
 
-#include <memory>
-
-class QFileDevice;
 class QTextDocument;
 
 // Moves a whole document between a file and a string, so that nothing of the
-// user's is lost on the way:
-// - reading refuses text that does not decode cleanly instead of replacing the
-//   bad bytes, and turns CRLF and lone CR line ends into LF;
-// - writing goes to a temporary file that replaces the original only once it
-//   is complete and on disk, so a failed save leaves the old file as it was.
-//   Where replacing would change what the file is (a link, a device, another
-//   user's file) it writes in place instead, still checking every step.
+// user's is lost on the way and nothing blocks the window:
+// - reading takes regular files only, without waiting on FIFOs or devices,
+//   refuses what the editor could not hold and text that does not decode
+//   exactly, and turns CRLF and lone CR line ends into LF;
+// - writing goes through SafeWriter, which never leaves a damaged old file.
 //
 // Each step returns false on failure, and errorString() then gives the reason.
 class DocumentFile
@@ -33,6 +31,13 @@ public:
     bool write(const QString &text);
 
     QString errorString() const { return error; }
+    // The file as it was read or has been written.
+    FileIdentity identity() const { return fileIdentity; }
+
+    // The largest file that is read: a text document addresses its
+    // characters with an int, and no file of this many bytes decodes to more
+    // characters than that.
+    static constexpr qint64 maximumSize = 0x7fffffff;
 
     // The document's text exactly as it stands: toPlainText() would turn
     // no-break spaces into spaces and line separators into line feeds.
@@ -40,9 +45,13 @@ public:
 
 private:
     bool fail(const QString &reason);
+    bool failWithSystemReason(int errorNumber);
 
     QString path;
-    std::unique_ptr<QFileDevice> device;
+    int descriptor = -1;
+    qint64 size = 0;
+    SafeWriter writer;
+    FileIdentity fileIdentity;
     QString error;
 };
 

@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "safewriter.h"
 
 #include <QApplication>
 
@@ -7,6 +8,10 @@ int main(int argc, char **argv)
     // The collection registers itself at load time as well; registering it
     // again keeps that one collection available and changes nothing visible.
     Q_INIT_RESOURCE(quillmere);
+
+    // Before anything can write a file: a save past the file-size limit then
+    // fails with its reason instead of killing the program.
+    SafeWriter::ignoreFileSizeSignal();
 
     QApplication app(argc, argv);
     MainWindow window;

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "documentfile.h"
+#include "fileidentity.h"
 #include "plaintextedit.h"
 
 #include <QAction>
@@ -41,6 +42,25 @@ void warnTransferFailed(QWidget *parent, const QString &messageTemplate, const Q
                     messageTemplate.arg(path, reason), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+// Another program may have written the file since it was read or saved
+// here; saving now would throw that away without a word. A file that is
+// gone is simply written anew.
+bool mayOverwrite(QWidget *parent, const QTextDocument *document, const QString &path)
+{
+    const FileIdentity now = FileIdentity::of(path);
+    if (!now.exists || now == FileIdentity::remembered(document))
+        return true;
+    QMessageBox box(QMessageBox::Warning, MainWindow::tr("Quillmere"),
+                    MainWindow::tr("%1 has been changed on disk since it was opened or saved.\n"
+                                   "Do you want to overwrite it?")
+                        .arg(path),
+                    QMessageBox::Save | QMessageBox::Cancel, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return box.exec() == QMessageBox::Save;
 }
 
 } // namespace
@@ -93,6 +113,8 @@ bool MainWindow::save()
 {
     if (documentPath.isEmpty())
         return saveAs();
+    if (!mayOverwrite(this, editor->document(), documentPath))
+        return false;
     return writeDocument(documentPath);
 }
 
@@ -240,9 +262,9 @@ bool MainWindow::promptToSave()
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
     if (answer == QMessageBox::Save)
         return save();
-    if (answer == QMessageBox::Cancel)
-        return false;
-    return true;
+    // Only an explicit Discard drops the text: a box closed any other way
+    // keeps it, like Cancel.
+    return answer == QMessageBox::Discard;
 }
 
 void MainWindow::readDocument(const QString &path)
@@ -256,8 +278,10 @@ void MainWindow::readDocument(const QString &path)
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QString text;
     const bool read = file.read(&text);
-    if (read)
+    if (read) {
         editor->setPlainText(text);
+        FileIdentity::remember(editor->document(), file.identity());
+    }
     QApplication::restoreOverrideCursor();
 
     if (!read) {
@@ -279,6 +303,8 @@ bool MainWindow::writeDocument(const QString &path)
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     const bool written = file.write(DocumentFile::textOf(*editor->document()));
     QApplication::restoreOverrideCursor();
+    if (written)
+        FileIdentity::remember(editor->document(), file.identity());
 
     if (!written) {
         warnTransferFailed(this, tr("Cannot write file %1:\n%2."), path, file.errorString());

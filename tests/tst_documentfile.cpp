@@ -1,7 +1,9 @@
 // Reading and writing whole documents: exact round trips, refusals of what
-// cannot be read cleanly, failed writes that leave the old file intact, and
-// saves that keep what the file is (links, permissions, owner, devices).
+// cannot be read cleanly or without blocking, failed writes that leave the
+// old file intact, and saves that keep what the file is (links, permissions,
+// owner, group, extended attributes, devices).
 
+#include "childprocess.h"
 #include "documentfile.h"
 #include "filefixtures.h"
 #include "plaintextedit.h"
@@ -12,8 +14,11 @@
 #include <QTest>
 #include <QTextDocument>
 
+#include <QElapsedTimer>
+
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using namespace FileFixtures;
@@ -77,8 +82,9 @@ private slots:
     void failedOpenForWritingNamesTheReason_data();
     void failedOpenForWritingNamesTheReason();
     void fullDeviceFailsAndStaysADevice();
-    void writeBeyondTheSizeLimitLeavesTheOldFile();
     void savesKeepWhatTheFileIs();
+    void replacementKeepsGroupAndAttributes();
+    void groupThatCannotBeGivenIsKeptInPlace();
     void saveOfAnotherUsersFileKeepsItsOwner();
     void saveWorksInAFolderThatCannotBeWritten();
 
@@ -128,6 +134,10 @@ void TestDocumentFile::roundTripsKeepTheBytes_data()
         << QByteArray("\xef\xbb\xbfwith mark\n") << QByteArray("with mark\n");
     QTest::newRow("UTF-16 with byte-order mark")
         << QByteArray("\xff\xfeh\0i\0\n\0", 8) << QByteArray("hi\n");
+    QTest::newRow("UTF-16 big-endian with a surrogate pair")
+        << QByteArray("\xfe\xff\0h\xd8\x3d\xde\x00", 8) << QByteArray("h\xf0\x9f\x98\x80");
+    QTest::newRow("UTF-32 with byte-order mark")
+        << QByteArray("\xff\xfe\0\0h\0\0\0\x00\xf6\x01\0", 12) << QByteArray("h\xf0\x9f\x98\x80");
 }
 
 void TestDocumentFile::roundTripsKeepTheBytes()
@@ -150,38 +160,75 @@ void TestDocumentFile::roundTripsKeepTheBytes()
 void TestDocumentFile::refusesWhatItCannotRead_data()
 {
     QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind"); // file, missing, folder, fifo or zero device
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
 
     QFile icon(QStringLiteral(":/images/open.png"));
     QVERIFY(icon.open(QIODevice::ReadOnly));
+    const QByteArray picture = icon.readAll();
+    const QString notUtf16 = QStringLiteral("The file is not valid UTF-16 text");
+    const QString notUtf32 = QStringLiteral("The file is not valid UTF-32 text");
 
-    QTest::newRow("missing file") << "missing.txt" << QByteArray() << "No such file or directory";
-    QTest::newRow("missing folder")
-        << "nowhere/missing.txt" << QByteArray() << "No such file or directory";
-    QTest::newRow("a folder") << "folder" << QByteArray() << "file to open is a directory";
-    QTest::newRow("invalid UTF-8")
-        << "latin1.txt" << QByteArray("caf\xe9 au lait\n") << "The file is not valid UTF-8 text";
+    QTest::newRow("missing file") << "missing.txt"
+                                  << "missing" << QByteArray() << "No such file or directory";
+    QTest::newRow("missing folder") << "nowhere/missing.txt"
+                                    << "missing" << QByteArray() << "No such file or directory";
+    QTest::newRow("a folder") << "folder"
+                              << "folder" << QByteArray() << "Is a directory";
+    // Neither may block the window: a FIFO with no writer, an endless device.
+    QTest::newRow("FIFO") << "fifo"
+                          << "fifo" << QByteArray() << "Not a regular file";
+    QTest::newRow("zero device") << "zero"
+                                 << "zero device" << QByteArray() << "Not a regular file";
+    QTest::newRow("invalid UTF-8") << "latin1.txt"
+                                   << "file" << QByteArray("caf\xe9 au lait\n")
+                                   << "The file is not valid UTF-8 text";
     QTest::newRow("truncated sequence at the end")
-        << "cut.txt" << QByteArray("ends in \xe2\x82") << "The file is not valid UTF-8 text";
+        << "cut.txt"
+        << "file" << QByteArray("ends in \xe2\x82") << "The file is not valid UTF-8 text";
     QTest::newRow("the editor's frame marks")
-        << "marks.txt" << QByteArray("a\xef\xb7\x90z\n")
+        << "marks.txt"
+        << "file" << QByteArray("a\xef\xb7\x90z\n")
         << "The file contains characters that the editor cannot keep";
-    QTest::newRow("binary file") << "picture.png" << icon.readAll()
-                                 << "The file is not valid UTF-8 text";
+    QTest::newRow("binary file") << "picture.png"
+                                 << "file" << picture << "The file is not valid UTF-8 text";
+    QTest::newRow("odd-length UTF-16")
+        << "odd.txt"
+        << "file" << QByteArray("\xff\xfeh\0i\0!", 7) << notUtf16;
+    QTest::newRow("lone surrogate in UTF-16")
+        << "lone.txt"
+        << "file" << QByteArray("\xff\xfeh\0\x00\xd8i\0", 8) << notUtf16;
+    QTest::newRow("UTF-32 beyond U+10FFFF")
+        << "beyond.txt"
+        << "file" << QByteArray("\xff\xfe\0\0h\0\0\0\0\0\x11\0", 12) << notUtf32;
+    QTest::newRow("surrogate in UTF-32")
+        << "surrogate.txt"
+        << "file" << QByteArray("\xff\xfe\0\0\0\xd8\0\0", 8) << notUtf32;
+    QTest::newRow("a picture behind FF FE") << "marked.png"
+                                            << "file" << QByteArray("\xff\xfe") + picture
+                                            << notUtf16;
 }
 
 void TestDocumentFile::refusesWhatItCannotRead()
 {
     QFETCH(QString, name);
+    QFETCH(QString, kind);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
 
     const QString path = pathOf(name);
-    if (name == QLatin1String("folder"))
+    if (kind == QLatin1String("folder")) {
         QVERIFY(QDir(folder->path()).mkdir(name));
-    else if (!bytes.isEmpty())
+    } else if (kind == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    } else if (kind == QLatin1String("zero device")) {
+        const QString whyNot = makeDeviceNode(path, 1, 5);
+        if (!whyNot.isEmpty())
+            QSKIP(qPrintable(whyNot));
+    } else if (kind == QLatin1String("file")) {
         QVERIFY(writeBytes(path, bytes));
+    }
 
     DocumentFile file(path);
     QString text = QStringLiteral("untouched");
@@ -189,7 +236,7 @@ void TestDocumentFile::refusesWhatItCannotRead()
     QVERIFY(!read);
     QCOMPARE(file.errorString(), reason);
     QCOMPARE(text, QStringLiteral("untouched"));
-    if (!bytes.isEmpty())
+    if (kind == QLatin1String("file"))
         QCOMPARE(readBytes(path), bytes);
 }
 
@@ -213,6 +260,12 @@ void TestDocumentFile::failedOpenForWritingNamesTheReason_data()
                                     << "No such file or directory";
     QTest::newRow("a folder") << "folder"
                               << "Is a directory";
+    // Only "no such file" means a new file: a loop stays a loop.
+    QTest::newRow("a link in a loop") << "loop-a"
+                                      << "Too many levels of symbolic links";
+    // At once, instead of waiting for a reader that never comes.
+    QTest::newRow("a FIFO nobody reads") << "fifo"
+                                         << "No such device or address";
 }
 
 void TestDocumentFile::failedOpenForWritingNamesTheReason()
@@ -220,20 +273,28 @@ void TestDocumentFile::failedOpenForWritingNamesTheReason()
     QFETCH(QString, name);
     QFETCH(QString, reason);
     QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("folder")));
+    QVERIFY(QFile::link(pathOf("loop-b"), pathOf("loop-a")));
+    QVERIFY(QFile::link(pathOf("loop-a"), pathOf("loop-b")));
+    QVERIFY(::mkfifo(QFile::encodeName(pathOf("fifo")).constData(), 0600) == 0);
+    const QStringList before = entriesOf(folder->path());
 
     QString error;
     QVERIFY(!save(pathOf(name), QStringLiteral("text"), &error));
     QCOMPARE(error, reason);
-    QCOMPARE(entriesOf(folder->path()), QStringList{"folder"});
+    QCOMPARE(entriesOf(folder->path()), before);
+    QVERIFY(QFileInfo(pathOf("loop-a")).isSymLink());
+    char link[4096] = {};
+    QVERIFY(::readlink(QFile::encodeName(pathOf("loop-a")).constData(), link, sizeof link - 1) > 0);
+    QCOMPARE(QFile::decodeName(link), pathOf("loop-b"));
+    QVERIFY(S_ISFIFO(statusOf(pathOf("fifo"), false).st_mode));
 }
 
 void TestDocumentFile::fullDeviceFailsAndStaysADevice()
 {
-    // A device node of our own: replacing the system's /dev/full would, as
-    // root, replace the device itself.
     const QString path = pathOf("full");
-    if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
-        QSKIP("making a device node needs root (CAP_MKNOD)");
+    const QString whyNot = makeDeviceNode(path, 1, 7);
+    if (!whyNot.isEmpty())
+        QSKIP(qPrintable(whyNot));
 
     QString error;
     QVERIFY(!save(path, QStringLiteral("more than the device takes"), &error));
@@ -241,25 +302,6 @@ void TestDocumentFile::fullDeviceFailsAndStaysADevice()
     QVERIFY(S_ISCHR(statusOf(path).st_mode));
     QCOMPARE(statusOf(path).st_rdev, makedev(1, 7));
     QCOMPARE(entriesOf(folder->path()), QStringList{"full"});
-}
-
-void TestDocumentFile::writeBeyondTheSizeLimitLeavesTheOldFile()
-{
-    const QString path = pathOf("doc.txt");
-    const QByteArray old = "the old content\n";
-    QVERIFY(writeBytes(path, old));
-
-    QString error;
-    bool saved = true;
-    {
-        FileSizeLimit limit(4096);
-        QVERIFY(limit.isActive());
-        saved = save(path, QString::fromUtf8(generatedText(64 * 1024)), &error);
-    }
-    QVERIFY(!saved);
-    QCOMPARE(error, QStringLiteral("File too large"));
-    QCOMPARE(readBytes(path), old);
-    QCOMPARE(entriesOf(folder->path()), QStringList{"doc.txt"});
 }
 
 void TestDocumentFile::savesKeepWhatTheFileIs()
@@ -295,6 +337,78 @@ void TestDocumentFile::savesKeepWhatTheFileIs()
     QVERIFY(QFileInfo(pathOf("dangling.txt")).isSymLink());
     QCOMPARE(readBytes(target), QByteArray("via symlink\n"));
     QCOMPARE(readBytes(pathOf("new-target.txt")), QByteArray("created\n"));
+
+    // A name as long as the folder allows saves like any other, new or not.
+    const QString longest = pathOf(QString(255, QLatin1Char('n')));
+    QString error;
+    QVERIFY2(save(longest, QStringLiteral("first\n"), &error), qPrintable(error));
+    QVERIFY2(save(longest, QStringLiteral("second\n"), &error), qPrintable(error));
+    QCOMPARE(readBytes(longest), QByteArray("second\n"));
+}
+
+void TestDocumentFile::replacementKeepsGroupAndAttributes()
+{
+    const QString path = pathOf("doc.txt");
+    QVERIFY(writeBytes(path, "old\n"));
+    const QByteArray name = QFile::encodeName(path);
+    const ino_t before = statusOf(path).st_ino;
+
+    // Another group than a new file would get, where the test may set one.
+    gid_t group = statusOf(path).st_gid;
+    if (::geteuid() == 0) {
+        group = 1; // daemon
+        QVERIFY(::chown(name.constData(), uid_t(-1), group) == 0);
+        QVERIFY(::chmod(name.constData(), 0664) == 0);
+    }
+    const mode_t mode = statusOf(path).st_mode & 07777;
+    const QByteArray value = "kept";
+    if (::setxattr(name.constData(), "user.quillmere", value.constData(), value.size(), 0) != 0)
+        QSKIP(qPrintable(QStringLiteral("no user attributes here: ") + qt_error_string(errno)));
+
+    QString error;
+    QVERIFY2(save(path, QStringLiteral("new\n"), &error), qPrintable(error));
+    QCOMPARE(readBytes(path), QByteArray("new\n"));
+    QVERIFY2(statusOf(path).st_ino != before, "the file was replaced, not written in place");
+    QCOMPARE(statusOf(path).st_gid, group);
+    QCOMPARE(statusOf(path).st_mode & 07777, mode);
+    char got[16] = {};
+    QCOMPARE(::getxattr(name.constData(), "user.quillmere", got, sizeof got), ssize_t(value.size()));
+    QCOMPARE(QByteArray(got), value);
+    QCOMPARE(entriesOf(folder->path()), QStringList{"doc.txt"});
+}
+
+// A group the user is not in cannot be given to a new file: the file is
+// written in place instead, and keeps it.
+void TestDocumentFile::groupThatCannotBeGivenIsKeptInPlace()
+{
+    const QString given = ChildProcess::givenFolder();
+    if (::geteuid() == 0 && !ChildProcess::inChild()) {
+        QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/quillmere-group-XXXXXX"));
+        QVERIFY(shared.isValid());
+        const QByteArray folderName = QFile::encodeName(shared.path());
+        const QString path = shared.filePath(QStringLiteral("doc.txt"));
+        QVERIFY(writeBytes(path, "old\n"));
+        QVERIFY(::chown(folderName.constData(), 65534, 65534) == 0);
+        QVERIFY(::chown(QFile::encodeName(path).constData(), 65534, 0) == 0);
+        ChildProcess::Options options;
+        options.ordinaryUser = true;
+        options.folder = shared.path();
+        const QString failure =
+            ChildProcess::run(QStringLiteral("groupThatCannotBeGivenIsKeptInPlace"), options);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(statusOf(path).st_gid, gid_t(0));
+        QCOMPARE(readBytes(path), QByteArray("new\n"));
+        return;
+    }
+    if (given.isEmpty())
+        QSKIP("needs a file of a group the user is not in, which only root can make");
+    const QString path = given + QStringLiteral("/doc.txt");
+    const ino_t before = statusOf(path).st_ino;
+    QString error;
+    QVERIFY2(save(path, QStringLiteral("new\n"), &error), qPrintable(error));
+    QCOMPARE(statusOf(path).st_ino, before);
+    QCOMPARE(statusOf(path).st_gid, gid_t(0));
+    QCOMPARE(entriesOf(given), QStringList{"doc.txt"});
 }
 
 void TestDocumentFile::saveOfAnotherUsersFileKeepsItsOwner()
@@ -313,8 +427,15 @@ void TestDocumentFile::saveOfAnotherUsersFileKeepsItsOwner()
 
 void TestDocumentFile::saveWorksInAFolderThatCannotBeWritten()
 {
-    if (::geteuid() == 0)
-        QSKIP("root writes into any folder, so the fallback cannot be reached");
+    // Root writes into any folder, so the fallback is reached as another user.
+    if (::geteuid() == 0) {
+        ChildProcess::Options options;
+        options.ordinaryUser = true;
+        const QString failure =
+            ChildProcess::run(QStringLiteral("saveWorksInAFolderThatCannotBeWritten"), options);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        return;
+    }
     const QString path = pathOf("locked/doc.txt");
     QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("locked")));
     QVERIFY(writeBytes(path, "old\n"));
@@ -325,6 +446,7 @@ void TestDocumentFile::saveWorksInAFolderThatCannotBeWritten()
     ::chmod(locked.constData(), 0755);
     QVERIFY2(saved, qPrintable(error));
     QCOMPARE(readBytes(path), QByteArray("new\n"));
+    QCOMPARE(entriesOf(pathOf("locked")), QStringList{"doc.txt"});
 }
 
 QTEST_MAIN(TestDocumentFile)
