@@ -15,10 +15,11 @@
 
 namespace {
 
-// What a text document takes per character of its text, and per line, once
-// the text is in it: measured, with room to spare for its layout.
-constexpr qint64 documentBytesPerCharacter = 12;
-constexpr qint64 documentBytesPerLine = 200;
+// What a text document takes per character of its text (UTF-16, with room
+// for the editor's copy) and per line (its block and the line's layout),
+// generously rounded up from what a loaded document was seen to take.
+constexpr qint64 documentBytesPerCharacter = 4;
+constexpr qint64 documentBytesPerLine = 400;
 
 void normaliseLineEnds(QString *text)
 {
@@ -85,8 +86,8 @@ bool DocumentFile::openForReading()
     if (!S_ISREG(status.st_mode))
         return fail(QCoreApplication::translate("MainWindow", "Not a regular file"));
     if (status.st_size > maximumSize) {
-        return fail(QCoreApplication::translate("MainWindow",
-                                                "The file is too large for the editor"));
+        return fail(
+            QCoreApplication::translate("MainWindow", "The file is too large for the editor"));
     }
     size = status.st_size;
     fileIdentity = FileIdentity::ofDescriptor(descriptor);

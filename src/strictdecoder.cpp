@@ -54,7 +54,8 @@ bool StrictDecoder::decode(const QByteArray &bytes, QString *text, QString *erro
     if (exact && encoding != QStringConverter::Utf8) {
         QStringEncoder encoder(encoding, QStringConverter::Flag::Stateless);
         const QByteArray again = encoder(decoded);
-        exact = QByteArrayView(again) == QByteArrayView(bytes).sliced(byteOrderMarkLength(encoding));
+        exact =
+            QByteArrayView(again) == QByteArrayView(bytes).sliced(byteOrderMarkLength(encoding));
     }
     if (!exact) {
         *error = QCoreApplication::translate("MainWindow", "The file is not valid %1 text")

@@ -101,14 +101,16 @@ QString run(const QString &function, const Options &options)
     }
     const QString output = QString::fromLocal8Bit(child.readAll());
     if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return QStringLiteral("the child failed (exit code %1):\n%2").arg(child.exitCode()).arg(output);
+        return QStringLiteral("the child failed (exit code %1):\n%2")
+            .arg(child.exitCode())
+            .arg(output);
     // A test that skipped in the child did not show what it is for.
     if (output.contains(QStringLiteral("SKIP")))
         return QStringLiteral("the child skipped:\n") + output;
     const QString name = function.section(QLatin1Char(':'), 0, 0);
-    const QRegularExpression passed(QStringLiteral("^PASS   : \\w+::%1\\(")
-                                        .arg(QRegularExpression::escape(name)),
-                                    QRegularExpression::MultilineOption);
+    const QRegularExpression passed(
+        QStringLiteral("^PASS   : \\w+::%1\\(").arg(QRegularExpression::escape(name)),
+        QRegularExpression::MultilineOption);
     if (!passed.match(output).hasMatch())
         return QStringLiteral("the child did not pass %1:\n%2").arg(function, output);
     return QString();

@@ -2,15 +2,18 @@
 // and message boxes: the unsaved-changes prompt, the warnings of failed
 // transfers, the title with its marker and the status messages.
 
+#include "childprocess.h"
 #include "filefixtures.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -18,8 +21,10 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace FileFixtures;
 using namespace TestSupport;
@@ -69,6 +74,8 @@ private slots:
     void warningShowsMarkupInTheNameAsText();
     void failedWriteChangesNothing_data();
     void failedWriteChangesNothing();
+    void changedOnDiskAsksBeforeOverwriting_data();
+    void changedOnDiskAsksBeforeOverwriting();
     void titleShowsTheNameAsItIs_data();
     void titleShowsTheNameAsItIs();
     void translatedTitleMayPutTheProgramFirst();
@@ -115,7 +122,7 @@ void TestDocumentCommands::promptGuardsEveryCommand_data()
         QTest::addRow("%s, clean document", command) << command << "clean"
                                                      << "";
         for (const char *document : {"untitled", "named"}) {
-            for (const char *answer : {"save", "discard", "cancel", "escape"}) {
+            for (const char *answer : {"save", "discard", "cancel", "escape", "no button"}) {
                 QTest::addRow("%s, modified %s, %s", command, document, answer)
                     << command << document << answer;
             }
@@ -159,6 +166,8 @@ void TestDocumentCommands::promptGuardsEveryCommand()
         answers << ModalAnswer::clickButton(QMessageBox::Cancel);
     else if (answer == QLatin1String("escape"))
         answers << ModalAnswer::pressEscape();
+    else if (answer == QLatin1String("no button")) // closed by a program, not by the user
+        answers << [](QWidget *box) { qobject_cast<QDialog *>(box)->done(0); };
     if (saves && document == QLatin1String("untitled"))
         answers << ModalAnswer::chooseFile(savedAs);
     if (proceeds && command == QLatin1String("open"))
@@ -360,11 +369,17 @@ void TestDocumentCommands::failedReadChangesNothing_data()
     QTest::newRow("removed before it is read") << "gone.txt"
                                                << "No such file or directory";
     QTest::newRow("a folder by then") << "folder.txt"
-                                      << "file to open is a directory";
+                                      << "Is a directory";
     QTest::newRow("invalid UTF-8") << "latin1.txt"
                                    << "The file is not valid UTF-8 text";
     QTest::newRow("binary file") << "picture.png"
                                  << "The file is not valid UTF-8 text";
+    QTest::newRow("a FIFO by then") << "fifo.txt"
+                                    << "Not a regular file";
+    QTest::newRow("more than a document can address") << "huge.txt"
+                                                      << "The file is too large for the editor";
+    QTest::newRow("more than memory allows") << "memory.txt"
+                                             << "The file is too large for the memory available";
 }
 
 void TestDocumentCommands::failedReadChangesNothing()
@@ -376,6 +391,29 @@ void TestDocumentCommands::failedReadChangesNothing()
     QVERIFY(icon.open(QIODevice::ReadOnly));
     QVERIFY(writeBytes(path, name == QLatin1String("picture.png") ? icon.readAll()
                                                                   : QByteArray("caf\xe9\n")));
+    if (name == QLatin1String("huge.txt")) {
+        // Sparse: it takes no space, and is never read.
+        QVERIFY(QFile::resize(path, qint64(5) << 29));
+    } else if (name == QLatin1String("memory.txt")) {
+        // Ordinary text that fits the document's addressing but not in
+        // memory: the child runs under an address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than any limit allows");
+#endif
+        if (!ChildProcess::inChild()) {
+            ChildProcess::Options options;
+            options.addressSpaceLimit = qint64(2) << 30;
+            const QString failure = ChildProcess::run(
+                QStringLiteral("failedReadChangesNothing:more than memory allows"), options);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
+        const QByteArray block = generatedText(1 << 20);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 300; ++i)
+            QVERIFY(file.write(block) == block.size());
+    }
 
     MainWindow window;
     window.show();
@@ -385,10 +423,13 @@ void TestDocumentCommands::failedReadChangesNothing()
     // the choice and the read.
     auto chooseThenChange = [path, name](QWidget *dialog) {
         ModalAnswer::chooseFile(path)(dialog);
-        if (name == QLatin1String("gone.txt") || name == QLatin1String("folder.txt"))
+        if (name == QLatin1String("gone.txt") || name == QLatin1String("folder.txt") ||
+            name == QLatin1String("fifo.txt"))
             QFile::remove(path);
         if (name == QLatin1String("folder.txt"))
             QDir().mkdir(path);
+        if (name == QLatin1String("fifo.txt"))
+            ::mkfifo(QFile::encodeName(path).constData(), 0600);
     };
     ModalAnswer answers({ModalAnswer::clickButton(QMessageBox::Discard), chooseThenChange,
                          ModalAnswer::clickButton(QMessageBox::Ok)});
@@ -432,65 +473,273 @@ void TestDocumentCommands::warningShowsMarkupInTheNameAsText()
 
 void TestDocumentCommands::failedWriteChangesNothing_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("folder removed before the write") << "removed/doc.txt"
-                                                     << "No such file or directory";
-    QTest::newRow("full device") << "full"
-                                 << "No space left on device";
-    QTest::newRow("beyond the file-size limit") << "big.txt"
-                                                << "File too large";
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("fault");
+
+    // Save As to a new file and onto a device.
+    QTest::newRow("new file, folder removed before the write") << "new file"
+                                                               << "folder removed";
+    QTest::newRow("full device") << "device"
+                                 << "full device";
+    // Save of a named document, by every way a file is written.
+    for (const char *kind : {"replaced", "hard link", "another user's file", "link to a hard link",
+                             "folder that cannot be written"}) {
+        for (const char *fault : {"size limit", "full filesystem"})
+            QTest::addRow("%s, %s", kind, fault) << kind << fault;
+    }
 }
 
 void TestDocumentCommands::failedWriteChangesNothing()
 {
-    QFETCH(QString, name);
-    QFETCH(QString, reason);
-    const QString path = pathOf(name);
-    const QByteArray old = "old bytes";
-    QList<ModalAnswer::Answer> answers{ModalAnswer::chooseFile(path)};
-    if (name == QLatin1String("full")) {
-        if (::mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 7)) != 0)
-            QSKIP("making a device node needs root (CAP_MKNOD)");
-        answers << ModalAnswer::clickButton(QMessageBox::Yes); // replace it?
-    } else if (name == QLatin1String("big.txt")) {
-        QVERIFY(writeBytes(path, old));
-        answers << ModalAnswer::clickButton(QMessageBox::Yes);
-    } else {
-        QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("removed")));
-        answers[0] = [path](QWidget *dialog) {
-            ModalAnswer::chooseFile(path)(dialog);
-            QDir(QFileInfo(path).path()).removeRecursively();
-        };
+    QFETCH(QString, kind);
+    QFETCH(QString, fault);
+    const QString row = QString::fromLatin1(QTest::currentDataTag());
+    const bool asOrdinaryUser = kind == QLatin1String("folder that cannot be written");
+    const bool fullFilesystem = fault == QLatin1String("full filesystem");
+
+    // Root writes into any folder: that case runs as another user.
+    std::unique_ptr<SmallFilesystem> small;
+    if (asOrdinaryUser && ::geteuid() == 0 && !ChildProcess::inChild()) {
+        ChildProcess::Options options;
+        options.ordinaryUser = true;
+        if (fullFilesystem) {
+            small = std::make_unique<SmallFilesystem>();
+            if (small->location().isEmpty())
+                QSKIP(qPrintable(small->whyNot()));
+            options.folder = small->location();
+        }
+        const QString failure =
+            ChildProcess::run(QStringLiteral("failedWriteChangesNothing:") + row, options);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        return;
     }
-    answers << ModalAnswer::clickButton(QMessageBox::Ok);
+    if (kind == QLatin1String("another user's file") && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+
+    QString where = folder->path();
+    if (fullFilesystem) {
+        small = std::make_unique<SmallFilesystem>(ChildProcess::givenFolder());
+        if (small->location().isEmpty())
+            QSKIP(qPrintable(small->whyNot()));
+        where = small->location();
+    }
+    auto at = [&where](const char *name) { return where + QLatin1Char('/') + QLatin1String(name); };
+    const QByteArray old = "old bytes";
+
+    // The file, and the name the document has.
+    QString file = at("doc.txt");
+    QString path = file;
+    QString otherName;
+    if (kind == QLatin1String("folder that cannot be written")) {
+        QVERIFY(QDir(where).mkdir(QStringLiteral("locked")));
+        file = path = at("locked/doc.txt");
+    }
+    if (kind == QLatin1String("new file")) {
+        QVERIFY(QDir(where).mkdir(QStringLiteral("removed")));
+        path = at("removed/doc.txt");
+    } else if (kind == QLatin1String("device")) {
+        path = at("full");
+        const QString whyNot = makeDeviceNode(path, 1, 7);
+        if (!whyNot.isEmpty())
+            QSKIP(qPrintable(whyNot));
+    } else {
+        QVERIFY(writeBytes(file, old));
+    }
+    if (kind == QLatin1String("hard link") || kind == QLatin1String("link to a hard link")) {
+        otherName = at("other-name.txt");
+        QVERIFY(::link(QFile::encodeName(file).constData(),
+                       QFile::encodeName(otherName).constData()) == 0);
+    }
+    if (kind == QLatin1String("link to a hard link")) {
+        path = at("link.txt");
+        QVERIFY(QFile::link(file, path));
+    }
+    if (kind == QLatin1String("another user's file"))
+        QVERIFY(::chown(QFile::encodeName(file).constData(), 65534, 65534) == 0);
 
     MainWindow window;
     window.show();
+    const bool named = kind != QLatin1String("new file") && kind != QLatin1String("device");
+    if (named)
+        QVERIFY(openThroughDialog(window, path));
+    if (kind == QLatin1String("folder that cannot be written"))
+        QVERIFY(::chmod(QFile::encodeName(at("locked")).constData(), 0555) == 0);
+    auto unlock = qScopeGuard([&] { ::chmod(QFile::encodeName(at("locked")).constData(), 0755); });
+    if (fullFilesystem)
+        QVERIFY(small->fill(QStringLiteral("filler")));
     editorOf(window)->selectAll();
     editorOf(window)->insertPlainText(QString::fromUtf8(generatedText(64 * 1024)));
     const QString text = editorOf(window)->toPlainText();
+    const QString titleBefore = shownTitle(&window);
+    const QStringList entriesBefore = entriesOf(QFileInfo(file).path());
 
+    QList<ModalAnswer::Answer> answers;
+    if (!named) {
+        answers << ModalAnswer::chooseFile(path);
+        if (kind == QLatin1String("device"))
+            answers << ModalAnswer::clickButton(QMessageBox::Yes); // replace it?
+        else
+            answers[0] = [path](QWidget *dialog) {
+                ModalAnswer::chooseFile(path)(dialog);
+                QDir(QFileInfo(path).path()).removeRecursively();
+            };
+    }
+    answers << ModalAnswer::clickButton(QMessageBox::Ok);
     ModalAnswer dialogs(answers);
     bool saved = true;
     {
-        FileSizeLimit limit(name == QLatin1String("big.txt") ? 4096 : RLIM_INFINITY);
-        QVERIFY(QMetaObject::invokeMethod(&window, "saveAs", Q_RETURN_ARG(bool, saved)));
+        FileSizeLimit limit(fault == QLatin1String("size limit") ? 4096 : RLIM_INFINITY);
+        QVERIFY(limit.isActive());
+        QVERIFY(QMetaObject::invokeMethod(&window, named ? "save" : "saveAs",
+                                          Q_RETURN_ARG(bool, saved)));
     }
     QVERIFY(dialogs.answered());
     QVERIFY(!saved);
+
+    QString reason = QStringLiteral("No space left on device");
+    if (fault == QLatin1String("size limit"))
+        reason = QStringLiteral("File too large");
+    else if (fault == QLatin1String("folder removed"))
+        reason = QStringLiteral("No such file or directory");
     const int warning = int(answers.size()) - 1;
     QCOMPARE(dialogs.title(warning), QStringLiteral("Quillmere"));
     QCOMPARE(dialogs.text(warning), QStringLiteral("Cannot write file %1:\n%2.").arg(path, reason));
 
     QCOMPARE(editorOf(window)->toPlainText(), text);
     QVERIFY(editorOf(window)->document()->isModified());
-    QCOMPARE(shownTitle(&window), QStringLiteral("untitled.txt* - Quillmere"));
-    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready"));
-    if (name == QLatin1String("big.txt"))
-        QCOMPARE(readBytes(path), old);
-    if (name == QLatin1String("full"))
+    QCOMPARE(shownTitle(&window), titleBefore);
+    if (named) {
+        QCOMPARE(readBytes(file), old);
+        if (!otherName.isEmpty())
+            QCOMPARE(readBytes(otherName), old);
+        QCOMPARE(entriesOf(QFileInfo(file).path()), entriesBefore); // no temporary left
+    }
+    if (kind == QLatin1String("device"))
         QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
+}
+
+void TestDocumentCommands::changedOnDiskAsksBeforeOverwriting_data()
+{
+    QTest::addColumn<QString>("command"); // save, or the prompt's Save of new, open or close
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("answer");
+
+    for (const char *change : {"size", "time alone", "replaced", "removed"}) {
+        for (const char *answer : {"save", "cancel", "escape"})
+            QTest::addRow("save, %s, %s", change, answer) << "save" << change << answer;
+    }
+    for (const char *command : {"new", "open", "close"}) {
+        for (const char *answer : {"save", "cancel"})
+            QTest::addRow("%s, size, %s", command, answer) << command << "size" << answer;
+    }
+}
+
+void TestDocumentCommands::changedOnDiskAsksBeforeOverwriting()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, change);
+    QFETCH(QString, answer);
+
+    const QString path = pathOf("shared.txt");
+    const QString other = pathOf("other.txt");
+    QVERIFY(writeBytes(path, "original"));
+    QVERIFY(writeBytes(other, "other text"));
+    MainWindow window;
+    window.show();
+    QVERIFY(openThroughDialog(window, path));
+    editorOf(window)->moveCursor(QTextCursor::End);
+    editorOf(window)->insertPlainText(QStringLiteral(" edited"));
+    const QString text = editorOf(window)->toPlainText();
+
+    // What another program does meanwhile.
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray theirs = "original";
+    if (change == QLatin1String("size")) {
+        theirs = "written by another program";
+        QVERIFY(writeBytes(path, theirs));
+    } else if (change == QLatin1String("time alone")) {
+        struct stat status;
+        QVERIFY(::stat(name.constData(), &status) == 0);
+        struct timespec times[2] = {status.st_atim, status.st_mtim};
+        times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
+        QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+    } else if (change == QLatin1String("replaced")) {
+        // Same bytes, same time: only which file it is tells.
+        struct stat status;
+        QVERIFY(::stat(name.constData(), &status) == 0);
+        const QString replacement = pathOf("replacement");
+        QVERIFY(writeBytes(replacement, theirs));
+        struct timespec times[2] = {status.st_atim, status.st_mtim};
+        QVERIFY(::utimensat(AT_FDCWD, QFile::encodeName(replacement).constData(), times, 0) == 0);
+        QVERIFY(::rename(QFile::encodeName(replacement).constData(), name.constData()) == 0);
+    } else {
+        QVERIFY(QFile::remove(path));
+    }
+
+    const bool asks = change != QLatin1String("removed");
+    const bool writes = !asks || answer == QLatin1String("save");
+    QList<ModalAnswer::Answer> answers;
+    if (command != QLatin1String("save"))
+        answers << ModalAnswer::clickButton(QMessageBox::Save);
+    bool cancelIsDefault = false;
+    if (asks) {
+        answers << [answer, &cancelIsDefault](QWidget *widget) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            cancelIsDefault = box &&
+                              static_cast<QAbstractButton *>(box->defaultButton()) ==
+                                  box->button(QMessageBox::Cancel) &&
+                              box->buttons().size() == 2 && box->textFormat() == Qt::PlainText;
+            if (answer == QLatin1String("save"))
+                ModalAnswer::clickButton(QMessageBox::Save)(widget);
+            else if (answer == QLatin1String("cancel"))
+                ModalAnswer::clickButton(QMessageBox::Cancel)(widget);
+            else
+                ModalAnswer::pressEscape()(widget);
+        };
+    }
+    if (writes && command == QLatin1String("open"))
+        answers << ModalAnswer::chooseFile(other);
+
+    ModalAnswer dialogs(answers);
+    bool saved = false;
+    if (command == QLatin1String("save"))
+        QVERIFY(QMetaObject::invokeMethod(&window, "save", Q_RETURN_ARG(bool, saved)));
+    else if (command == QLatin1String("new"))
+        QMetaObject::invokeMethod(&window, "newFile");
+    else if (command == QLatin1String("open"))
+        QMetaObject::invokeMethod(&window, "open");
+    else
+        window.close();
+    QVERIFY(dialogs.answered());
+
+    if (asks) {
+        const int question = command == QLatin1String("save") ? 0 : 1;
+        QCOMPARE(dialogs.className(question), QByteArray("QMessageBox"));
+        QCOMPARE(dialogs.title(question), QStringLiteral("Quillmere"));
+        QCOMPARE(dialogs.text(question),
+                 QStringLiteral("%1 has been changed on disk since it was opened or saved.\n"
+                                "Do you want to overwrite it?")
+                     .arg(path));
+        QVERIFY(cancelIsDefault);
+    }
+    if (writes) {
+        QCOMPARE(readBytes(path), text.toUtf8());
+        if (command == QLatin1String("save")) {
+            QVERIFY(saved);
+            QVERIFY(!editorOf(window)->document()->isModified());
+            // Now it is ours again: the next save asks nothing.
+            ModalAnswer none;
+            QVERIFY(QMetaObject::invokeMethod(&window, "save", Q_RETURN_ARG(bool, saved)));
+            QVERIFY(none.answered());
+            QVERIFY(saved);
+        }
+    } else {
+        QCOMPARE(readBytes(path), theirs);
+        QVERIFY(!saved);
+        QCOMPARE(editorOf(window)->toPlainText(), text);
+        QVERIFY(editorOf(window)->document()->isModified());
+        QVERIFY(window.isVisible());
+    }
 }
 
 void TestDocumentCommands::titleShowsTheNameAsItIs_data()

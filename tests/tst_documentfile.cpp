@@ -181,9 +181,9 @@ void TestDocumentFile::refusesWhatItCannotRead_data()
                           << "fifo" << QByteArray() << "Not a regular file";
     QTest::newRow("zero device") << "zero"
                                  << "zero device" << QByteArray() << "Not a regular file";
-    QTest::newRow("invalid UTF-8") << "latin1.txt"
-                                   << "file" << QByteArray("caf\xe9 au lait\n")
-                                   << "The file is not valid UTF-8 text";
+    QTest::newRow("invalid UTF-8")
+        << "latin1.txt"
+        << "file" << QByteArray("caf\xe9 au lait\n") << "The file is not valid UTF-8 text";
     QTest::newRow("truncated sequence at the end")
         << "cut.txt"
         << "file" << QByteArray("ends in \xe2\x82") << "The file is not valid UTF-8 text";
@@ -193,9 +193,8 @@ void TestDocumentFile::refusesWhatItCannotRead_data()
         << "The file contains characters that the editor cannot keep";
     QTest::newRow("binary file") << "picture.png"
                                  << "file" << picture << "The file is not valid UTF-8 text";
-    QTest::newRow("odd-length UTF-16")
-        << "odd.txt"
-        << "file" << QByteArray("\xff\xfeh\0i\0!", 7) << notUtf16;
+    QTest::newRow("odd-length UTF-16") << "odd.txt"
+                                       << "file" << QByteArray("\xff\xfeh\0i\0!", 7) << notUtf16;
     QTest::newRow("lone surrogate in UTF-16")
         << "lone.txt"
         << "file" << QByteArray("\xff\xfeh\0\x00\xd8i\0", 8) << notUtf16;
@@ -205,9 +204,9 @@ void TestDocumentFile::refusesWhatItCannotRead_data()
     QTest::newRow("surrogate in UTF-32")
         << "surrogate.txt"
         << "file" << QByteArray("\xff\xfe\0\0\0\xd8\0\0", 8) << notUtf32;
-    QTest::newRow("a picture behind FF FE") << "marked.png"
-                                            << "file" << QByteArray("\xff\xfe") + picture
-                                            << notUtf16;
+    QTest::newRow("a picture behind FF FE")
+        << "marked.png"
+        << "file" << QByteArray("\xff\xfe") + picture << notUtf16;
 }
 
 void TestDocumentFile::refusesWhatItCannotRead()
@@ -372,7 +371,8 @@ void TestDocumentFile::replacementKeepsGroupAndAttributes()
     QCOMPARE(statusOf(path).st_gid, group);
     QCOMPARE(statusOf(path).st_mode & 07777, mode);
     char got[16] = {};
-    QCOMPARE(::getxattr(name.constData(), "user.quillmere", got, sizeof got), ssize_t(value.size()));
+    QCOMPARE(::getxattr(name.constData(), "user.quillmere", got, sizeof got),
+             ssize_t(value.size()));
     QCOMPARE(QByteArray(got), value);
     QCOMPARE(entriesOf(folder->path()), QStringList{"doc.txt"});
 }

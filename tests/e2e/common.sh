@@ -76,7 +76,9 @@ start_xvfb() {
 # own X server.
 start_program() {
     [ -n "${XVFB_PID}" ] || start_xvfb
-    (cd "$WORK/cwd" && exec "$QUILLMERE" "$@") >"$WORK/program.log" 2>&1 &
+    # FILE_SIZE_LIMIT_KB, when set, is the program's `ulimit -f`.
+    (cd "$WORK/cwd" && { [ -z "${FILE_SIZE_LIMIT_KB:-}" ] || ulimit -f "$FILE_SIZE_LIMIT_KB"; } &&
+        exec "$QUILLMERE" "$@") >"$WORK/program.log" 2>&1 &
     PROGRAM_PID=$!
 }
 

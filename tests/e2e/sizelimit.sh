@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# A save past the file-size limit (`ulimit -f`, with the signal it raises at
+# its default, deadly disposition) is a failed save like any other: the
+# program warns, keeps running with the text still modified, and the file
+# keeps its old content.
+source "$(dirname "$0")/common.sh"
+
+file="$WORK/files/big.txt"
+head -c 16384 /dev/zero | tr '\0' 'a' >"$file"
+cp "$file" "$WORK/old.txt"
+FILE_SIZE_LIMIT_KB=8 start_program
+window=$(wait_for_window "untitled.txt - Quillmere")
+focus "$window"
+press ctrl+o
+dialog=$(wait_for_window "Open")
+focus "$dialog"
+type_text "$file"
+press Return
+wait_for_window "big.txt - Quillmere" >/dev/null
+
+focus "$window"
+type_text "b"
+wait_for_window "big.txt\* - Quillmere" >/dev/null
+press ctrl+s
+warning=$(wait_for_window "Quillmere")
+program_running || fail "the program ended on the save"
+focus "$warning"
+press Return
+wait_for_no_window "Quillmere"
+wait_for_window "big.txt\* - Quillmere" >/dev/null
+program_running || fail "the program ended after the warning"
+cmp -s "$file" "$WORK/old.txt" || fail "the file changed"
+[ -z "$(find "$WORK/files" -name '.*' -type f)" ] || fail "a temporary file was left"
+
+escape_close_prompt "$window"
+pass
