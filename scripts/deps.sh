@@ -2,8 +2,9 @@
 # As root it installs what is missing; otherwise it prints the exact command
 # and stops, since nothing else can install them.
 
-BUILD_PACKAGES=(cmake make g++ qt6-base-dev fonts-dejavu-core)
-TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick desktop-file-utils clang-format-14)
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-l10n-tools qt6-translations-l10n fonts-dejavu-core)
+TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick desktop-file-utils clang-format-14
+    appstream groff-base dpkg-dev file lintian)
 BENCH_PACKAGES=(xvfb x11-utils pkg-config libxcb1-dev)
 
 ensure_packages() {

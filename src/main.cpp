@@ -1,5 +1,6 @@
 #include "mainwindow.h"
 #include "safewriter.h"
+#include "translationloader.h"
 
 #include <QApplication>
 
@@ -14,6 +15,10 @@ int main(int argc, char **argv)
     SafeWriter::ignoreFileSizeSignal();
 
     QApplication app(argc, argv);
+    // Lets the desktop match the window to its entry (and its icon).
+    QGuiApplication::setDesktopFileName(QStringLiteral("quillmere"));
+    // Before the window exists, so that every text it shows is translated.
+    TranslationLoader::install(&app);
     MainWindow window;
     window.setVisible(true);
     return app.exec();

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installation: `cmake --install` gives the program and a valid desktop entry
-# that starts it without a file, and the installed program runs.
+# Installation: `cmake --install` gives the program, a valid desktop entry
+# that starts it without a file, the application icon in the icon theme's
+# sizes, valid software-centre metadata, a clean manual page and the
+# translations; and the installed program runs.
 #   install.sh BUILD_DIR STARTUP_TEST
 set -euo pipefail
 build=$1
@@ -30,6 +32,34 @@ for category in Utility TextEditor; do
 done
 # The program opens no file from its command line, so the launcher passes none.
 [ "$(field Exec)" = "quillmere" ] || fail "Exec is '$(field Exec)'"
+
+[ "$(field Icon)" = "quillmere" ] || fail "Icon is '$(field Icon)'"
+for size in 16 22 24 32 48 64 128 256; do
+    icon="$prefix/share/icons/hicolor/${size}x${size}/apps/quillmere.png"
+    [ -f "$icon" ] || fail "no ${size}x${size} application icon"
+    [ "$(identify -format '%w %h' "$icon")" = "$size $size" ] || fail "$icon is not $size by $size"
+done
+svg="$prefix/share/icons/hicolor/scalable/apps/quillmere.svg"
+[ -f "$svg" ] && grep -q "<svg " "$svg" || fail "no scalable application icon"
+
+metainfo="$prefix/share/metainfo/org.brimvale.quillmere.metainfo.xml"
+[ -f "$metainfo" ] || fail "no metainfo"
+# No errors, no warnings, nothing pedantic either.
+report=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "appstreamcli: $report"
+case "$report" in *"Validation was successful."*) ;; *) fail "appstreamcli reports: $report" ;; esac
+grep -q '<launchable type="desktop-id">quillmere.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not launch the desktop entry"
+
+manual="$prefix/share/man/man1/quillmere.1.gz"
+[ -f "$manual" ] || fail "no manual page"
+warnings=$(zcat "$manual" | groff -man -ww -z 2>&1) || fail "groff fails on the manual page"
+[ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
+zcat "$manual" | grep -q '^\.SH "EXIT STATUS"' || fail "the manual page has no exit status"
+
+for language in de fr es; do
+    [ -s "$prefix/share/quillmere/translations/quillmere_$language.qm" ] ||
+        fail "no $language translation"
+done
 
 # The installed program starts from anywhere, with its icons compiled in.
 bash "$startup" "$prefix/bin/quillmere"

@@ -41,6 +41,7 @@ private slots:
     void iconFormat_data();
     void iconFormat();
     void generatorReproducesTheIcons();
+    void generatorReproducesTheApplicationIcon();
 
 private:
     bool resolvedBeforeApplication;
@@ -134,6 +135,31 @@ void TestResources::generatorReproducesTheIcons()
         const QString other = iconNames[(iconNames.indexOf(name) + 1) % iconNames.size()];
         QVERIFY(!TestSupport::imageDifference(drawn, QImage(QStringLiteral(":/images/") + other))
                      .isEmpty());
+    }
+}
+
+void TestResources::generatorReproducesTheApplicationIcon()
+{
+    QTemporaryDir output;
+    QVERIFY(output.isValid());
+    QProcess generator;
+    generator.start(QStringLiteral(DRAWICONS_PATH),
+                    {QStringLiteral("--application"), output.path()});
+    QVERIFY(generator.waitForFinished(30000));
+    QCOMPARE(generator.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(generator.exitCode(), 0);
+
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString name = QStringLiteral("%1x%1/apps/quillmere.png").arg(size);
+        const QImage drawn(output.filePath(name));
+        const QImage committed(QStringLiteral(APPLICATION_ICONS_PATH "/") + name);
+        QVERIFY2(!drawn.isNull() && !committed.isNull(), qPrintable(name));
+        QCOMPARE(committed.size(), QSize(size, size));
+        QVERIFY(committed.hasAlphaChannel());
+        const QString difference = TestSupport::imageDifference(drawn, committed);
+        QVERIFY2(difference.isEmpty(),
+                 qPrintable(name + QStringLiteral(" differs from what tools/drawicons draws: ") +
+                            difference));
     }
 }
 

@@ -1,9 +1,13 @@
-// Draws the six toolbar icons of src/images as 32x32 RGBA PNG files.
+// Draws the six toolbar icons of src/images as 32x32 RGBA PNG files, and the
+// application icon of src/icons in the sizes of the freedesktop icon theme.
 //
-//   drawicons OUTPUT_FOLDER
+//   drawicons OUTPUT_FOLDER                toolbar icons
+//   drawicons --application OUTPUT_FOLDER  <size>x<size>/apps/quillmere.png
 //
 // Every picture is drawn from paths with antialiasing on a fully transparent
 // background, so the committed files can be reproduced from this source alone.
+// The application icon's scalable version, src/icons/hicolor/scalable/apps/
+// quillmere.svg, is written by hand from the same shapes.
 
 #include <QDir>
 #include <QImage>
@@ -214,12 +218,67 @@ void drawPaste(QPainter &p)
     p.drawPath(head);
 }
 
+// The application icon, on a 256-unit square: a sheet with lines of text
+// and a blue quill whose nib rests on it. Keep it in step with the SVG.
+void drawApplication(QPainter &p)
+{
+    QLinearGradient fill(QPointF(48, 24), QPointF(208, 232));
+    fill.setColorAt(0.0, Qt::white);
+    fill.setColorAt(1.0, paleBlue);
+    p.setPen(outlinePen(8));
+    p.setBrush(fill);
+    p.drawRoundedRect(QRectF(44, 20, 160, 216), 14, 14);
+
+    p.setPen(QPen(QColor(154, 167, 184), 10, Qt::SolidLine, Qt::RoundCap));
+    for (int y : {72, 108, 144, 180})
+        p.drawLine(QPointF(76, y), QPointF(y < 180 ? 172 : 132, y));
+
+    QPainterPath feather;
+    feather.moveTo(236, 12);
+    feather.cubicTo(168, 28, 118, 100, 112, 196);
+    feather.cubicTo(150, 150, 204, 96, 236, 12);
+    feather.closeSubpath();
+    p.setPen(QPen(blue.darker(140), 6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(blue);
+    p.drawPath(feather);
+    p.setPen(QPen(outline, 10, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(112, 196), QPointF(100, 226));
+}
+
+bool save(const QImage &image, const QString &path)
+{
+    if (image.save(path, "PNG"))
+        return true;
+    std::fprintf(stderr, "drawicons: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+int drawApplicationIcons(const QDir &folder)
+{
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 256.0, size / 256.0);
+        drawApplication(painter);
+        painter.end();
+        const QString place = QStringLiteral("%1x%1/apps").arg(size);
+        if (!folder.mkpath(place) ||
+            !save(image, folder.filePath(place + QStringLiteral("/quillmere.png"))))
+            return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc == 3 && qstrcmp(argv[1], "--application") == 0)
+        return drawApplicationIcons(QDir(QString::fromLocal8Bit(argv[2])));
     if (argc != 2) {
-        std::fprintf(stderr, "usage: drawicons OUTPUT_FOLDER\n");
+        std::fprintf(stderr, "usage: drawicons [--application] OUTPUT_FOLDER\n");
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
@@ -234,11 +293,8 @@ int main(int argc, char **argv)
         painter.setRenderHint(QPainter::Antialiasing);
         draw(painter);
         painter.end();
-        const QString path = folder.filePath(QString::fromLatin1(name));
-        if (!image.save(path, "PNG")) {
-            std::fprintf(stderr, "drawicons: cannot write %s\n", qPrintable(path));
+        if (!save(image, folder.filePath(QString::fromLatin1(name))))
             return 1;
-        }
     }
     return 0;
 }

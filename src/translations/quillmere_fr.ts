@@ -1,0 +1,207 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>The file is too large for the memory available</source>
+        <translation>Le fichier est trop volumineux pour la mémoire disponible</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Ce n'est pas un fichier ordinaire</translation>
+    </message>
+    <message>
+        <source>The file is too large for the editor</source>
+        <translation>Le fichier est trop volumineux pour l'éditeur</translation>
+    </message>
+    <message>
+        <source>Quillmere</source>
+        <translation>Quillmere</translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.
+Do you want to overwrite it?</source>
+        <translation>%1 a été modifié sur le disque depuis son ouverture ou son enregistrement.
+Voulez-vous l'écraser ?</translation>
+    </message>
+    <message>
+        <source>About Quillmere</source>
+        <translation>À propos de Quillmere</translation>
+    </message>
+    <message>
+        <source>The &lt;b&gt;Quillmere&lt;/b&gt; example demonstrates how to write modern GUI applications using Qt, with a menu bar, toolbars, and a status bar.</source>
+        <translation>L'exemple &lt;b&gt;Quillmere&lt;/b&gt; montre comment écrire des applications graphiques modernes avec Qt, avec une barre de menus, des barres d'outils et une barre d'état.</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nouveau</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Create a new file</source>
+        <translation>Créer un nouveau fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Ouvrir...</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Open an existing file</source>
+        <translation>Ouvrir un fichier existant</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Save the document to disk</source>
+        <translation>Enregistrer le document sur le disque</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Enregistrer &amp;sous...</translation>
+    </message>
+    <message>
+        <source>Save the document under a new name</source>
+        <translation>Enregistrer le document sous un nouveau nom</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>Exit the application</source>
+        <translation>Quitter l'application</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>Co&amp;uper</translation>
+    </message>
+    <message>
+        <source>Ctrl+X</source>
+        <translation>Ctrl+X</translation>
+    </message>
+    <message>
+        <source>Cut the current selection's contents to the clipboard</source>
+        <translation>Couper le contenu de la sélection vers le presse-papiers</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>Ctrl+C</source>
+        <translation>Ctrl+C</translation>
+    </message>
+    <message>
+        <source>Copy the current selection's contents to the clipboard</source>
+        <translation>Copier le contenu de la sélection dans le presse-papiers</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>C&amp;oller</translation>
+    </message>
+    <message>
+        <source>Ctrl+V</source>
+        <translation>Ctrl+V</translation>
+    </message>
+    <message>
+        <source>Paste the clipboard's contents into the current selection</source>
+        <translation>Coller le contenu du presse-papiers à la place de la sélection</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>Show the application's About box</source>
+        <translation>Afficher la boîte À propos de l'application</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>À propos de &amp;Qt</translation>
+    </message>
+    <message>
+        <source>Show the Qt library's About box</source>
+        <translation>Afficher la boîte À propos de la bibliothèque Qt</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Aide</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Édition</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
+    <message>
+        <source>The document has been modified.
+Do you want to save your changes?</source>
+        <translation>Le document a été modifié.
+Voulez-vous enregistrer vos modifications ?</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1:
+%2.</source>
+        <translation>Impossible de lire le fichier %1 :
+%2.</translation>
+    </message>
+    <message>
+        <source>File loaded</source>
+        <translation>Fichier chargé</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+%2.</source>
+        <translation>Impossible d'écrire le fichier %1 :
+%2.</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Fichier enregistré</translation>
+    </message>
+    <message>
+        <source>%1[*] - %2</source>
+        <translation>%1[*] - %2</translation>
+    </message>
+    <message>
+        <source>The file is not valid %1 text</source>
+        <translation>Le fichier n'est pas un texte %1 valide</translation>
+    </message>
+    <message>
+        <source>The file contains characters that the editor cannot keep</source>
+        <translation>Le fichier contient des caractères que l'éditeur ne peut pas conserver</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,236 @@
+// The program's texts in German, French and Spanish: every text of the
+// window, its prompt and its warnings translated, with the toolkit's own
+// buttons too; accelerators unique in each menu; and English, silently,
+// where no translation exists.
+
+#include "mainwindow.h"
+#include "modalanswer.h"
+#include "testsupport.h"
+#include "translationloader.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QTranslator>
+#include <QXmlStreamReader>
+
+using namespace TestSupport;
+
+namespace {
+
+struct Message
+{
+    QString source;
+    QString translation;
+    bool finished = false;
+};
+
+QList<Message> messagesOf(const QString &path)
+{
+    QList<Message> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return messages;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("message")) {
+            messages << Message();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("source")) {
+            messages.last().source = xml.readElementText();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("translation")) {
+            messages.last().finished = xml.attributes().value(QLatin1String("type")).isEmpty();
+            messages.last().translation = xml.readElementText();
+        }
+    }
+    return messages;
+}
+
+// Texts that are the same in every language: the program's name, the
+// title template and the shortcut keys.
+bool sameInEveryLanguage(const QString &source)
+{
+    return source == QLatin1String("Quillmere") || source == QLatin1String("%1[*] - %2") ||
+           source.startsWith(QLatin1String("Ctrl+"));
+}
+
+// The accelerator letter of a menu text, or a null character.
+QChar acceleratorOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&')) {
+            if (text[i + 1] != QLatin1Char('&'))
+                return text[i + 1].toLower();
+            ++i;
+        }
+    }
+    return QChar();
+}
+
+QString duplicateAccelerator(const QList<QAction *> &actions)
+{
+    QMap<QChar, QString> seen;
+    for (QAction *action : actions) {
+        if (action->isSeparator())
+            continue;
+        const QChar key = acceleratorOf(action->text());
+        if (key.isNull())
+            return QStringLiteral("no accelerator in ") + action->text();
+        if (seen.contains(key))
+            return seen[key] + QStringLiteral(" and ") + action->text();
+        seen[key] = action->text();
+    }
+    return QString();
+}
+
+} // namespace
+
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useTestSettings(); }
+    void cleanup();
+
+    void everyTextIsTranslated_data();
+    void everyTextIsTranslated();
+    void windowComesOutTranslated_data();
+    void windowComesOutTranslated();
+    void unknownLanguageIsEnglish();
+
+private:
+    QList<QTranslator *> installed;
+};
+
+void TestTranslations::cleanup()
+{
+    for (QTranslator *translator : std::as_const(installed)) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    installed.clear();
+    clearStoredSettings();
+}
+
+void TestTranslations::everyTextIsTranslated_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char *language : {"de", "fr", "es"})
+        QTest::newRow(language) << language;
+}
+
+void TestTranslations::everyTextIsTranslated()
+{
+    QFETCH(QString, language);
+    const QList<Message> messages =
+        messagesOf(QStringLiteral(TRANSLATION_SOURCES_PATH "/quillmere_%1.ts").arg(language));
+    QVERIFY(messages.size() > 40);
+
+    installed = TranslationLoader::install(qApp, QLocale(language));
+    QCOMPARE(installed.size(), 2); // the program's and the toolkit's
+    for (const Message &message : messages) {
+        QVERIFY2(message.finished && !message.translation.isEmpty(), qPrintable(message.source));
+        if (!sameInEveryLanguage(message.source))
+            QVERIFY2(message.translation != message.source, qPrintable(message.source));
+        // What the running program gets is what the source says.
+        QCOMPARE(QCoreApplication::translate("MainWindow", message.source.toUtf8().constData()),
+                 message.translation);
+        // The same place markers, so that nothing is lost from a message.
+        for (const char *marker : {"%1", "%2", "[*]", "\n"}) {
+            QCOMPARE(message.translation.count(QLatin1String(marker)),
+                     message.source.count(QLatin1String(marker)));
+        }
+    }
+}
+
+void TestTranslations::windowComesOutTranslated_data()
+{
+    everyTextIsTranslated_data();
+}
+
+void TestTranslations::windowComesOutTranslated()
+{
+    QFETCH(QString, language);
+    installed = TranslationLoader::install(qApp, QLocale(language));
+    QCOMPARE(installed.size(), 2);
+
+    // The same window in English, to compare with.
+    for (QTranslator *translator : std::as_const(installed))
+        QCoreApplication::removeTranslator(translator);
+    MainWindow plain;
+    for (QTranslator *translator : std::as_const(installed))
+        QCoreApplication::installTranslator(translator);
+    MainWindow window;
+    window.show();
+
+    const QList<QAction *> bar = window.menuBar()->actions();
+    const QList<QAction *> plainBar = plain.menuBar()->actions();
+    QCOMPARE(bar.size(), plainBar.size());
+    QVERIFY2(duplicateAccelerator(bar).isEmpty(), qPrintable(duplicateAccelerator(bar)));
+    const QList<QAction *> actions = menuActions(window);
+    const QList<QAction *> plainActions = menuActions(plain);
+    QCOMPARE(actions.size(), plainActions.size());
+    for (QAction *menu : bar) {
+        if (!menu->menu())
+            continue;
+        const QString duplicate = duplicateAccelerator(menu->menu()->actions());
+        QVERIFY2(duplicate.isEmpty(), qPrintable(duplicate));
+    }
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        QVERIFY2(actions[i]->text() != plainActions[i]->text(), qPrintable(actions[i]->text()));
+        QVERIFY2(actions[i]->statusTip() != plainActions[i]->statusTip(),
+                 qPrintable(actions[i]->statusTip()));
+        QCOMPARE(actions[i]->shortcut(), plainActions[i]->shortcut());
+    }
+    const QList<QToolBar *> toolBars = window.findChildren<QToolBar *>();
+    QCOMPARE(toolBars.size(), 2);
+    for (QToolBar *toolBar : toolBars) {
+        QVERIFY(toolBar->windowTitle() != QLatin1String("File") &&
+                toolBar->windowTitle() != QLatin1String("Edit"));
+    }
+    QVERIFY(window.statusBar()->currentMessage() != QLatin1String("Ready"));
+    QVERIFY(!window.statusBar()->currentMessage().isEmpty());
+    // The title keeps its name first and its marker.
+    editorOf(window)->insertPlainText(QStringLiteral("x"));
+    QCOMPARE(shownTitle(&window), QStringLiteral("untitled.txt* - Quillmere"));
+
+    // The prompt: the program's text, the toolkit's buttons.
+    QStringList buttons;
+    QString text;
+    ModalAnswer answer([&buttons, &text](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        text = box->text();
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    QMetaObject::invokeMethod(&window, "newFile");
+    QVERIFY(answer.answered());
+    QCOMPARE(text, QCoreApplication::translate(
+                       "MainWindow",
+                       "The document has been modified.\nDo you want to save your changes?"));
+    QVERIFY(text !=
+            QLatin1String("The document has been modified.\nDo you want to save your changes?"));
+    QCOMPARE(buttons.size(), 3);
+    for (const char *englishButton : {"&Save", "Save", "&Discard", "Discard", "&Cancel", "Cancel"})
+        QVERIFY2(!buttons.contains(QLatin1String(englishButton)), qPrintable(buttons.join(u'|')));
+}
+
+void TestTranslations::unknownLanguageIsEnglish()
+{
+    installed = TranslationLoader::install(qApp, QLocale(QStringLiteral("xx_YY")));
+    QVERIFY(installed.isEmpty());
+    MainWindow window;
+    QCOMPARE(window.menuBar()->actions().first()->text(), QStringLiteral("&File"));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready"));
+}
+
+QTEST_MAIN(TestTranslations)
+#include "tst_translations.moc"
