@@ -147,7 +147,11 @@ bool DocumentFile::write(const QString &text)
 
 QString DocumentFile::textOf(const QTextDocument &document)
 {
-    QString text = document.toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return text;
+    return plainText(document.toRawText());
+}
+
+QString DocumentFile::plainText(QString raw)
+{
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
 }

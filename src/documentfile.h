@@ -42,6 +42,9 @@ public:
     // The document's text exactly as it stands: toPlainText() would turn
     // no-break spaces into spaces and line separators into line feeds.
     static QString textOf(const QTextDocument &document);
+    // The same for text taken from the document raw, such as a selection:
+    // paragraph separators become line feeds, nothing else changes.
+    static QString plainText(QString raw);
 
 private:
     bool fail(const QString &reason);

@@ -3,7 +3,8 @@
 
 #include <QTextEdit>
 
-// A QTextEdit that takes only plain text from the clipboard and from drops.
+// A QTextEdit that takes only plain text from the clipboard and from drops,
+// and gives out only plain text to copy, cut and drag.
 //
 // The documents are plain text files: formatting or pictures pasted from a web
 // page would show in the editor but never reach the file, and a pasted picture
@@ -18,6 +19,7 @@ public:
     explicit PlainTextEdit(QWidget *parent = nullptr);
 
 protected:
+    QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
 };
