@@ -14,6 +14,8 @@ namespace {
 
 // Wider than any window: the width of a line that does not wrap.
 constexpr qreal unlimitedWidth = 8e6;
+// Taller than any screen: how much is laid out around a block asked about.
+constexpr qreal neighbourhood = 2400;
 
 bool hasLongRun(const QString &text)
 {
@@ -188,7 +190,17 @@ bool LazyDocumentLayout::ensureLaidOut(const QTextBlock &constBlock) const
     if (number >= heights.size() || heights.at(number) == height)
         return false;
     heights.set(number, height);
+    sizeChanged = true;
     return true;
+}
+
+void LazyDocumentLayout::reportSizeChange() const
+{
+    if (!sizeChanged)
+        return;
+    sizeChanged = false;
+    auto *self = const_cast<LazyDocumentLayout *>(this);
+    emit self->documentSizeChanged(documentSize());
 }
 
 QSizeF LazyDocumentLayout::documentSize() const
@@ -209,7 +221,27 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (!block.isValid())
         return QRectF();
+    // A block is asked about to be shown (the cursor's, after a jump): what
+    // will be shown around it is laid out first, so that correcting those
+    // estimates does not move the block once it is on screen.
     ensureLaidOut(block);
+    qreal around = 0;
+    // While the document is changing, it may hold blocks not counted yet.
+    auto heightOf = [this](const QTextBlock &b) {
+        const int number = b.blockNumber();
+        return number < heights.size() ? heights.at(number) : neighbourhood;
+    };
+    around = heightOf(block);
+    for (QTextBlock b = block.previous(); b.isValid() && around < neighbourhood; b = b.previous()) {
+        ensureLaidOut(b);
+        around += heightOf(b);
+    }
+    around = 0;
+    for (QTextBlock b = block.next(); b.isValid() && around < neighbourhood; b = b.next()) {
+        ensureLaidOut(b);
+        around += heightOf(b);
+    }
+    reportSizeChange();
     const int number = block.blockNumber();
     if (number >= heights.size())
         return QRectF();
@@ -233,6 +265,7 @@ int LazyDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accura
         block = block.next();
         ++number;
     }
+    reportSizeChange();
     const QTextLayout *layout = block.layout();
     const qreal y = point.y() - top - heights.before(number);
     const qreal x = point.x() - margin();
@@ -262,13 +295,12 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
         context.clip.isValid() ? context.clip : QRectF(QPointF(0, 0), documentSize());
     const int cursorWidth = property("cursorWidth").isValid() ? property("cursorWidth").toInt() : 1;
 
-    bool sizeChanged = false;
     int number = heights.indexAt(qMax<qreal>(0, clip.top() - top));
     QTextBlock block = doc->findBlockByNumber(number);
     painter->save();
     painter->setPen(context.palette.color(QPalette::Text));
     while (block.isValid()) {
-        sizeChanged |= ensureLaidOut(block);
+        ensureLaidOut(block);
         const qreal y = top + heights.before(number);
         if (y > clip.bottom())
             break;
@@ -303,8 +335,7 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
         ++number;
     }
     painter->restore();
-    if (sizeChanged)
-        emit documentSizeChanged(documentSize());
+    reportSizeChange();
 }
 
 void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
@@ -329,6 +360,14 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         QList<qreal> all;
         reestimate(doc->firstBlock(), blockCount, &all);
         heights.assign(all);
+        // The end is laid out at once, so that the scroll bar's end is the
+        // document's end when it is dragged there.
+        qreal laid = 0;
+        for (QTextBlock b = doc->lastBlock(); b.isValid() && laid < neighbourhood;
+             b = b.previous()) {
+            ensureLaidOut(b);
+            laid += heights.at(b.blockNumber());
+        }
     } else {
         QList<qreal> replacement;
         QTextBlock block = first;
@@ -347,6 +386,7 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
 
     const qreal top = margin() + (first.isValid() ? heights.before(firstNumber) : 0);
     if (heights.total() != oldTotal || newSpan != oldSpan || everything) {
+        sizeChanged = false;
         emit documentSizeChanged(documentSize());
         emit update(QRectF(0, everything ? 0 : top, 1e9, 1e9));
     } else {

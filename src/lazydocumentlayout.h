@@ -66,6 +66,7 @@ private:
     bool isLaidOut(const QTextBlock &block) const;
     // Lays the block out if it is not yet; returns whether its height changed.
     bool ensureLaidOut(const QTextBlock &block) const;
+    void reportSizeChange() const;
     void refreshMetrics();
     void reestimate(const QTextBlock &first, int count, QList<qreal> *out) const;
 
@@ -75,7 +76,7 @@ private:
     int generation = 1;
     qreal lineHeight = 1;
     qreal averageCharWidth = 1;
-    qreal laidOutWidth = -1;
+    mutable bool sizeChanged = false;
 };
 
 #endif

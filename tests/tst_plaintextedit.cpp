@@ -1,4 +1,6 @@
-// Whatever the clipboard or a drag offers, the editor takes in plain text only.
+// Whatever the clipboard or a drag offers, the editor takes in plain text
+// only; what it gives out to copy and cut is plain text only, exactly as it
+// would be saved.
 
 #include "plaintextedit.h"
 
@@ -69,6 +71,8 @@ class TestPlainTextEdit : public QObject
 private slots:
     void insertsPlainTextOnly_data();
     void insertsPlainTextOnly();
+    void givesOutPlainTextOnly();
+    void fontKeepsFamilyAndSizeWithoutShaping();
 };
 
 void TestPlainTextEdit::insertsPlainTextOnly_data()
@@ -136,6 +140,36 @@ void TestPlainTextEdit::insertsPlainTextOnly()
         const QString formatting = formattingIn(*editor.document());
         QVERIFY2(formatting.isEmpty(), qPrintable(formatting));
     }
+}
+
+void TestPlainTextEdit::givesOutPlainTextOnly()
+{
+    PlainTextEdit editor;
+    // A no-break space and a line separator stay as they are; the line
+    // break between paragraphs becomes a line feed, as in a saved file.
+    const QString text = QStringLiteral("one\u00a0two\u2028three\nfour <b>five</b>");
+    editor.setPlainText(text);
+    editor.selectAll();
+
+    for (const char *command : {"copy", "cut"}) {
+        QApplication::clipboard()->clear();
+        QVERIFY(QMetaObject::invokeMethod(&editor, command));
+        const QMimeData *data = QApplication::clipboard()->mimeData();
+        QVERIFY(data);
+        QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
+        QCOMPARE(data->text(), text);
+    }
+    QVERIFY(editor.document()->isEmpty()); // the cut took it
+}
+
+void TestPlainTextEdit::fontKeepsFamilyAndSizeWithoutShaping()
+{
+    const QFont standard = QTextEdit().font();
+    PlainTextEdit editor;
+    QCOMPARE(editor.font().family(), standard.family());
+    QCOMPARE(editor.font().pointSizeF(), standard.pointSizeF());
+    QVERIFY(editor.font().styleStrategy() & QFont::PreferNoShaping);
+    QVERIFY(editor.document()->defaultFont().styleStrategy() & QFont::PreferNoShaping);
 }
 
 QTEST_MAIN(TestPlainTextEdit)
