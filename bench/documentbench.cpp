@@ -4,6 +4,8 @@
 // the milliseconds and the process's peak resident memory (kB).
 //
 //   generate MEGABYTES FILE   write realistic text of that size
+//   generate-line KIB FILE    write one line of that many KiB without a
+//                             break opportunity
 //   read FILE                 the program's Open, from the dialog's answer
 //                             until the file is loaded and named
 //   read-floor FILE           QFile + QTextStream::readAll + setPlainText
@@ -119,7 +121,7 @@ void sendKeyPress(QTextEdit *editor, bool *handled)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3 && !(argc == 4 && qstrcmp(argv[1], "generate") == 0)) {
+    if (argc != 3 && !(argc == 4 && qstrncmp(argv[1], "generate", 8) == 0)) {
         std::fprintf(stderr, "usage: documentbench MODE FILE\n");
         return 2;
     }
@@ -131,6 +133,13 @@ int main(int argc, char **argv)
 
     if (mode == QLatin1String("generate"))
         return generate(QString::fromLocal8Bit(argv[2]), path);
+    if (mode == QLatin1String("generate-line")) {
+        QByteArray line;
+        for (qint64 size = QByteArray(argv[2]).toLongLong() * 1024; line.size() < size;)
+            line += "abcdefghijklmnopqrstuvwxyz";
+        line.truncate(QByteArray(argv[2]).toLongLong() * 1024);
+        return FileFixtures::writeBytes(path, line + '\n') ? 0 : 1;
+    }
 
     if (mode == QLatin1String("read")) {
         MainWindow window;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds a release configuration and benchmarks Quillmere against the bare
-# toolkit: start-up, reading and writing 1, 10 and 50 MB, time to interactive
-# after a 10 MB load, and memory. Prints a Markdown table of medians with the
-# minimum and maximum of RUNS runs (default 7), each next to its floor
-# measured in the same run. Figures, not a test: it fails only if a
-# measurement cannot be taken.
+# toolkit and against the editor users would most likely pick instead
+# (FeatherPad, from Debian): start-up, reading and writing 1, 10 and 50 MB,
+# time to interactive, typing, jumping, copying and saving in a 10 MB file,
+# CPU and memory, and files of one long line. Prints a Markdown table of
+# medians with the minimum and maximum of RUNS runs (default 7), each next to
+# the floor and the peer measured in the same run. Figures, not a test: it
+# fails only if a measurement cannot be taken.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -13,7 +15,7 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 runs=${RUNS:-7}
 build=build/bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target quillmere startupfloor mapwatch documentbench >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target quillmere startupfloor mapwatch documentbench xdrive >/dev/null
 quillmere=$(realpath "$build/src/quillmere")
 bench=$(realpath "$build/bench")
 
@@ -24,7 +26,10 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb
+source tests/cleanenv.sh
+clean_environment
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb LC_ALL=C
+make_runtime_dir "$work/runtime"
 mkdir -p "$HOME"
 Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb=$!
@@ -34,6 +39,9 @@ xdpyinfo >/dev/null
 
 for size in 1 10 50; do
     "$bench/documentbench" generate "$size" "$work/$size.txt"
+done
+for kib in 128 256 1024; do
+    "$bench/documentbench" generate-line "$kib" "$work/line$kib.txt"
 done
 
 # Runs a measurement $runs times; each run prints "milliseconds kilobytes".
@@ -46,26 +54,70 @@ measure() {
         rm -rf "$XDG_CONFIG_HOME"
     done
 }
+# The same from outside, through the window title and the X server, for the
+# three editors in turn in each round; a scenario that saves gets a fresh
+# copy of the file each time.
+# The peer may get PEER_LIMIT seconds: where it takes longer, the row says so.
+#   measure_outside NAME SCENARIO FILE [floor|nofloor [PEER_LIMIT]]
+measure_outside() {
+    local name=$1 scenario=$2 file=$3 with_floor=${4:-floor} limit=${5:-300}
+    local copy="$work/edited-$(basename "$3")"
+    : >"$m/$name"
+    : >"$m/$name-peer"
+    [ "$with_floor" = floor ] && : >"$m/$name-floor"
+    for _ in $(seq "$runs"); do
+        cp "$file" "$copy"
+        "$bench/xdrive" --dialog "$scenario" "$copy" -- "$quillmere" 2>/dev/null >>"$m/$name" ||
+            { echo "failed: quillmere $scenario $file" >&2; exit 1; }
+        rm -rf "$XDG_CONFIG_HOME"
+        cp "$file" "$copy"
+        if ! XDRIVE_TIMEOUT_MS=$((limit * 1000)) "$bench/xdrive" "$scenario" "$copy" -- \
+            featherpad "$copy" 2>/dev/null >>"$m/$name-peer"; then
+            echo "> $limit s" >"$m/$name-peer.over"
+            rm -rf "$XDG_CONFIG_HOME"
+            break # it will not be quicker the next time
+        fi
+        rm -rf "$XDG_CONFIG_HOME"
+        if [ "$with_floor" = floor ]; then
+            cp "$file" "$copy"
+            "$bench/xdrive" "$scenario" "$copy" -- "$bench/startupfloor" "$copy" 2>/dev/null \
+                >>"$m/$name-floor" || { echo "failed: floor $scenario $file" >&2; exit 1; }
+            rm -rf "$XDG_CONFIG_HOME"
+        fi
+    done
+}
 # Median, minimum and maximum of one column, scaled.
 stats() {
     awk -v column="$2" -v scale="$3" '{print $column / scale}' "$1" | sort -g |
         awk '{v[NR] = $1} END {m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
               printf "%.1f %.1f %.1f\n", m, v[1], v[NR]}'
 }
-row() { # label target program-file floor-file column scale
-    read -r pm pmin pmax < <(stats "$3" "$5" "$6")
-    read -r fm fmin fmax < <(stats "$4" "$5" "$6")
-    # A ratio to a floor of almost nothing says nothing.
-    local ratio
-    ratio=$(awk -v a="$pm" -v b="$fm" 'BEGIN {if (b < 1) print "–"; else printf "%.2f", a / b}')
-    printf '| %s | %s (%s–%s) | %s (%s–%s) | %s | %s |\n' "$1" "$pm" "$pmin" "$pmax" \
-        "$fm" "$fmin" "$fmax" "$ratio" "$2"
+# Median (min–max) of a file's column, or "–" when there is no such file.
+cell() {
+    [ -s "$1.over" ] && { cat "$1.over"; return; }
+    [ -s "$1" ] || { echo "–"; return; }
+    read -r median low high < <(stats "$1" "$2" "$3")
+    echo "$median ($low–$high)"
+}
+# A ratio to almost nothing says nothing.
+ratio() {
+    [ -s "$1" ] && [ -s "$2" ] && [ ! -s "$2.over" ] || { echo "–"; return; }
+    local a b
+    a=$(stats "$1" "$3" "$4" | cut -d' ' -f1)
+    b=$(stats "$2" "$3" "$4" | cut -d' ' -f1)
+    awk -v a="$a" -v b="$b" 'BEGIN {if (b < 1) print "–"; else printf "%.2f", a / b}'
+}
+row() { # label target program-file floor-file peer-file column scale
+    printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$1" "$(cell "$3" "$6" "$7")" \
+        "$(cell "$4" "$6" "$7")" "$(ratio "$3" "$4" "$6" "$7")" "$(cell "$5" "$6" "$7")" \
+        "$(ratio "$3" "$5" "$6" "$7")" "$2"
 }
 
 m="$work/m"
 mkdir -p "$m"
 measure "$m/start" "$bench/mapwatch" "$quillmere"
 measure "$m/start-floor" "$bench/mapwatch" "$bench/startupfloor"
+measure "$m/start-peer" "$bench/mapwatch" featherpad
 : >"$work/empty.txt"
 measure "$m/read0" "$bench/documentbench" read "$work/empty.txt"
 measure "$m/read-floor0" "$bench/documentbench" read-floor "$work/empty.txt"
@@ -79,22 +131,60 @@ done
 measure "$m/write-floor10" "$bench/documentbench" write-floor "$work/10-w.txt"
 measure "$m/interactive" "$bench/documentbench" interactive "$work/10.txt"
 measure "$m/interactive-floor" "$bench/documentbench" interactive-floor "$work/10.txt"
+for scenario in shown first-char end-char busy type-start type-end copy save; do
+    measure_outside "x-$scenario" "$scenario" "$work/10.txt"
+done
+measure_outside x-busy50 busy "$work/50.txt"
+measure_outside x-shown1 shown "$work/1.txt" nofloor
+# Word wrap is quadratic in a run without a break: the bare toolkit takes
+# minutes at 1 MiB, so only its 128 KiB figure is taken.
+measure_outside x-line128-shown shown "$work/line128.txt"
+measure_outside x-line128-char first-char "$work/line128.txt"
+for kib in 256 1024; do
+    measure_outside "x-line$kib-shown" shown "$work/line$kib.txt" nofloor
+    measure_outside "x-line$kib-char" first-char "$work/line$kib.txt" nofloor 60
+done
 
 echo "Quillmere benchmarks, $(date -u +%Y-%m-%d), $(nproc) cores, $runs runs each"
 echo "($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
 echo
-echo "| measure | Quillmere: median (min–max) | floor: median (min–max) | ratio | target |"
-echo "|---|---|---|---|---|"
-row "start-up to window shown, ms" "≤ 1.2" "$m/start" "$m/start-floor" 1 1
-row "resident memory at start-up, MB" "" "$m/start" "$m/start-floor" 2 1024
-row "read an empty file, ms (the Open command's fixed cost)" "" "$m/read0" "$m/read-floor0" 1 1
+echo "| measure | Quillmere: median (min–max) | floor | ratio to floor | peer (FeatherPad) | ratio to peer | target |"
+echo "|---|---|---|---|---|---|---|"
+row "start-up to window shown, ms" "≤ 1.1 floor" "$m/start" "$m/start-floor" "$m/start-peer" 1 1
+row "resident memory at start-up, MB" "" "$m/start" "$m/start-floor" "$m/start-peer" 2 1024
+row "read an empty file, ms (the Open command's fixed cost)" "" "$m/read0" "$m/read-floor0" "" 1 1
 for size in 1 10 50; do
-    row "read $size MB, ms" "≤ 1.1" "$m/read$size" "$m/read-floor$size" 1 1
+    row "read $size MB, ms (in-process)" "≤ 1.1 floor" "$m/read$size" "$m/read-floor$size" "" 1 1
 done
 for size in 1 10 50; do
-    row "write $size MB, ms (floor: plain write + flush to disk)" "≤ 1.5" \
-        "$m/write$size" "$m/write-floor-sync$size" 1 1
+    row "write $size MB, ms (floor: plain write + flush to disk)" "≤ 1.5 floor" \
+        "$m/write$size" "$m/write-floor-sync$size" "" 1 1
 done
-row "write 10 MB, ms (floor: plain write, no flush to disk)" "" "$m/write10" "$m/write-floor10" 1 1
-row "interactive after a 10 MB read, ms" "≤ 1.2" "$m/interactive" "$m/interactive-floor" 1 1
-row "peak memory, 50 MB read, MB" "" "$m/read50" "$m/read-floor50" 2 1024
+row "write 10 MB, ms (floor: plain write, no flush to disk)" "" "$m/write10" "$m/write-floor10" "" 1 1
+row "interactive after a 10 MB read, ms (in-process)" "" "$m/interactive" "$m/interactive-floor" "" 1 1
+row "10 MB: file shown, ms" "" "$m/x-shown" "$m/x-shown-floor" "$m/x-shown-peer" 1 1
+row "10 MB: first character right after it is shown, ms" "≤ 0.6 floor" "$m/x-first-char" \
+    "$m/x-first-char-floor" "$m/x-first-char-peer" 1 1
+row "10 MB: Ctrl+End and a character right after it is shown, ms" "≤ 2 peer, ≤ 0.5 floor" \
+    "$m/x-end-char" "$m/x-end-char-floor" "$m/x-end-char-peer" 1 1
+row "10 MB: CPU busy after it is shown, ms" "≤ 0.5 floor" "$m/x-busy" "$m/x-busy-floor" \
+    "$m/x-busy-peer" 1 1
+row "10 MB: Ctrl+Home, 20 characters, Ctrl+S, until saved, ms" "≤ 2 peer, ≤ 2 at the end" \
+    "$m/x-type-start" "$m/x-type-start-floor" "$m/x-type-start-peer" 1 1
+row "10 MB: Ctrl+End, 20 characters, Ctrl+S, until saved, ms" "" "$m/x-type-end" \
+    "$m/x-type-end-floor" "$m/x-type-end-peer" 1 1
+row "10 MB: select all and copy, ms" "" "$m/x-copy" "$m/x-copy-floor" "$m/x-copy-peer" 1 1
+row "10 MB: one character and Ctrl+S, until saved, ms" "" "$m/x-save" "$m/x-save-floor" \
+    "$m/x-save-peer" 1 1
+row "10 MB: peak memory, MB" "" "$m/x-busy" "$m/x-busy-floor" "$m/x-busy-peer" 2 1024
+row "50 MB: CPU busy after it is shown, ms" "" "$m/x-busy50" "$m/x-busy50-floor" \
+    "$m/x-busy50-peer" 1 1
+row "50 MB: peak memory, once idle, MB" "≤ 1 peer" "$m/x-busy50" "$m/x-busy50-floor" \
+    "$m/x-busy50-peer" 2 1024
+row "1 MB of ordinary lines: file shown, ms" "" "$m/x-shown1" "" "$m/x-shown1-peer" 1 1
+for kib in 128 256 1024; do
+    row "one line of $kib KiB: file shown, ms" "linear" "$m/x-line$kib-shown" \
+        "$m/x-line$kib-shown-floor" "$m/x-line$kib-shown-peer" 1 1
+    row "one line of $kib KiB: a keystroke in it, ms" "linear" "$m/x-line$kib-char" \
+        "$m/x-line$kib-char-floor" "$m/x-line$kib-char-peer" 1 1
+done

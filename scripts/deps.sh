@@ -5,7 +5,8 @@
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-l10n-tools qt6-translations-l10n fonts-dejavu-core)
 TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick desktop-file-utils clang-format-14
     appstream groff-base dpkg-dev file lintian)
-BENCH_PACKAGES=(xvfb x11-utils pkg-config libxcb1-dev)
+BENCH_PACKAGES=(xvfb x11-utils xdotool pkg-config libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev
+    featherpad)
 
 ensure_packages() {
     local missing=() package

@@ -143,7 +143,16 @@ void LazyDocumentLayout::reestimate(const QTextBlock &first, int count, QList<qr
     out->reserve(count);
     QTextBlock block = first;
     for (int i = 0; i < count && block.isValid(); ++i, block = block.next())
-        out->append(estimatedHeight(block));
+        out->append(isLaidOut(block) ? laidOutHeight(block) : estimatedHeight(block));
+}
+
+qreal LazyDocumentLayout::laidOutHeight(const QTextBlock &block) const
+{
+    if (!block.isVisible())
+        return 0;
+    const QTextLayout *layout = block.layout();
+    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+    return last.y() + last.height();
 }
 
 bool LazyDocumentLayout::isLaidOut(const QTextBlock &block) const
@@ -338,10 +347,28 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     reportSizeChange();
 }
 
+bool LazyDocumentLayout::settingsChanged()
+{
+    const QTextDocument *doc = document();
+    const Settings now{doc->pageSize().width(), doc->documentMargin(), doc->defaultFont(),
+                       doc->defaultTextOption().wrapMode(), doc->defaultTextOption().flags()};
+    const bool changed = !(now.width == settings.width && now.margin == settings.margin &&
+                           now.font == settings.font && now.wrapMode == settings.wrapMode &&
+                           now.flags == settings.flags);
+    settings = now;
+    return changed;
+}
+
 void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
-    Q_UNUSED(charsRemoved);
     QTextDocument *doc = document();
+    Q_UNUSED(charsRemoved);
+    // The document asks for a whole new layout whenever its width, font or
+    // text option is set, also to what it was (the editor sets its width on
+    // every resize); only a real change of those makes every layout stale.
+    // A block whose text changes loses its lines, so those that kept them
+    // are still right.
+    const bool stale = settingsChanged();
     const int blockCount = doc->blockCount();
     const qreal oldTotal = heights.total();
 
@@ -353,10 +380,12 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     const bool everything = firstNumber == 0 && newSpan == blockCount;
 
     if (everything || oldSpan < 0 || !first.isValid()) {
-        // A new text, width, font or option: every layout is stale at once,
-        // without touching the blocks.
-        ++generation;
-        refreshMetrics();
+        // A new text, width, font or option: with one of the last three,
+        // every layout is stale at once, without touching the blocks.
+        if (stale) {
+            ++generation;
+            refreshMetrics();
+        }
         QList<qreal> all;
         reestimate(doc->firstBlock(), blockCount, &all);
         heights.assign(all);

@@ -2,7 +2,9 @@
 #define LAZYDOCUMENTLAYOUT_H
 
 #include <QAbstractTextDocumentLayout>
+#include <QFont>
 #include <QList>
+#include <QTextOption>
 
 // The layout of a plain-text document in which only the blocks that are
 // shown or asked about are laid out: the toolkit's own layout for a
@@ -63,10 +65,13 @@ private:
     qreal availableWidth() const;
     qreal margin() const;
     qreal estimatedHeight(const QTextBlock &block) const;
+    qreal laidOutHeight(const QTextBlock &block) const;
     bool isLaidOut(const QTextBlock &block) const;
     // Lays the block out if it is not yet; returns whether its height changed.
     bool ensureLaidOut(const QTextBlock &block) const;
     void reportSizeChange() const;
+    // Whether what every block's layout depends on has changed since last asked.
+    bool settingsChanged();
     void refreshMetrics();
     void reestimate(const QTextBlock &first, int count, QList<qreal> *out) const;
 
@@ -77,6 +82,16 @@ private:
     qreal lineHeight = 1;
     qreal averageCharWidth = 1;
     mutable bool sizeChanged = false;
+
+    struct Settings
+    {
+        qreal width = -1;
+        qreal margin = -1;
+        QFont font;
+        QTextOption::WrapMode wrapMode = QTextOption::NoWrap;
+        QTextOption::Flags flags;
+    };
+    Settings settings;
 };
 
 #endif
