@@ -70,14 +70,14 @@ measure_outside() {
         "$bench/xdrive" --dialog "$scenario" "$copy" -- "$quillmere" 2>/dev/null >>"$m/$name" ||
             { echo "failed: quillmere $scenario $file" >&2; exit 1; }
         rm -rf "$XDG_CONFIG_HOME"
-        cp "$file" "$copy"
-        if ! XDRIVE_TIMEOUT_MS=$((limit * 1000)) "$bench/xdrive" "$scenario" "$copy" -- \
-            featherpad "$copy" 2>/dev/null >>"$m/$name-peer"; then
-            echo "> $limit s" >"$m/$name-peer.over"
+        # A peer that took too long once will not be quicker the next time.
+        if [ ! -s "$m/$name-peer.over" ]; then
+            cp "$file" "$copy"
+            XDRIVE_TIMEOUT_MS=$((limit * 1000)) "$bench/xdrive" "$scenario" "$copy" -- \
+                featherpad "$copy" 2>/dev/null >>"$m/$name-peer" ||
+                echo "> $limit s" >"$m/$name-peer.over"
             rm -rf "$XDG_CONFIG_HOME"
-            break # it will not be quicker the next time
         fi
-        rm -rf "$XDG_CONFIG_HOME"
         if [ "$with_floor" = floor ]; then
             cp "$file" "$copy"
             "$bench/xdrive" "$scenario" "$copy" -- "$bench/startupfloor" "$copy" 2>/dev/null \

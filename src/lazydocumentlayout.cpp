@@ -129,11 +129,10 @@ void LazyDocumentLayout::refreshMetrics()
     averageCharWidth = qMax<qreal>(1, metrics.averageCharWidth());
 }
 
-qreal LazyDocumentLayout::estimatedHeight(const QTextBlock &block) const
+qreal LazyDocumentLayout::estimatedHeight(const QTextBlock &block, qreal width) const
 {
     if (!block.isVisible())
         return 0;
-    const qreal width = availableWidth();
     const qreal lines = std::ceil(block.length() * averageCharWidth / width);
     return qMax<qreal>(1, lines) * lineHeight;
 }
@@ -141,9 +140,10 @@ qreal LazyDocumentLayout::estimatedHeight(const QTextBlock &block) const
 void LazyDocumentLayout::reestimate(const QTextBlock &first, int count, QList<qreal> *out) const
 {
     out->reserve(count);
+    const qreal width = availableWidth();
     QTextBlock block = first;
     for (int i = 0; i < count && block.isValid(); ++i, block = block.next())
-        out->append(isLaidOut(block) ? laidOutHeight(block) : estimatedHeight(block));
+        out->append(isLaidOut(block) ? laidOutHeight(block) : estimatedHeight(block, width));
 }
 
 qreal LazyDocumentLayout::laidOutHeight(const QTextBlock &block) const
@@ -399,11 +399,12 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         }
     } else {
         QList<qreal> replacement;
+        const qreal width = availableWidth();
         QTextBlock block = first;
         for (int i = 0; i < newSpan && block.isValid(); ++i, block = block.next()) {
             block.clearLayout();
             block.setUserState(-1);
-            replacement << estimatedHeight(block);
+            replacement << estimatedHeight(block, width);
         }
         heights.replace(firstNumber, oldSpan, replacement);
         // A small change is laid out at once, so that what follows it does

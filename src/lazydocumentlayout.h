@@ -64,7 +64,7 @@ private:
 
     qreal availableWidth() const;
     qreal margin() const;
-    qreal estimatedHeight(const QTextBlock &block) const;
+    qreal estimatedHeight(const QTextBlock &block, qreal width) const;
     qreal laidOutHeight(const QTextBlock &block) const;
     bool isLaidOut(const QTextBlock &block) const;
     // Lays the block out if it is not yet; returns whether its height changed.
