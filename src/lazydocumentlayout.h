@@ -82,6 +82,7 @@ private:
     qreal lineHeight = 1;
     qreal averageCharWidth = 1;
     mutable bool sizeChanged = false;
+    bool endPending = false;
 
     struct Settings
     {
