@@ -304,15 +304,6 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
         context.clip.isValid() ? context.clip : QRectF(QPointF(0, 0), documentSize());
     const int cursorWidth = property("cursorWidth").isValid() ? property("cursorWidth").toInt() : 1;
 
-    if (endPending) {
-        endPending = false;
-        qreal laid = 0;
-        for (QTextBlock b = doc->lastBlock(); b.isValid() && laid < neighbourhood;
-             b = b.previous()) {
-            ensureLaidOut(b);
-            laid += heights.at(b.blockNumber());
-        }
-    }
     int number = heights.indexAt(qMax<qreal>(0, clip.top() - top));
     QTextBlock block = doc->findBlockByNumber(number);
     painter->save();
@@ -398,11 +389,14 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         QList<qreal> all;
         reestimate(doc->firstBlock(), blockCount, &all);
         heights.assign(all);
-        // The end is laid out before anything is painted, so that the
-        // scroll bar's end is the document's end when it is dragged there;
-        // not now, since the width often changes once more right after (a
-        // scroll bar appears).
-        endPending = true;
+        // The end is laid out at once, so that the scroll bar's end is the
+        // document's end when it is dragged there.
+        qreal laid = 0;
+        for (QTextBlock b = doc->lastBlock(); b.isValid() && laid < neighbourhood;
+             b = b.previous()) {
+            ensureLaidOut(b);
+            laid += heights.at(b.blockNumber());
+        }
     } else {
         QList<qreal> replacement;
         const qreal width = availableWidth();

@@ -82,7 +82,6 @@ private:
     qreal lineHeight = 1;
     qreal averageCharWidth = 1;
     mutable bool sizeChanged = false;
-    bool endPending = false;
 
     struct Settings
     {
