@@ -44,6 +44,18 @@ public:
     bool isEmpty() const override { return false; }
 };
 
+// Runs one of the commands that ask before dropping the text: "new",
+// "open" or "close".
+void runGuardedCommand(MainWindow &window, const QString &command)
+{
+    if (command == QLatin1String("new"))
+        QMetaObject::invokeMethod(&window, "newFile");
+    else if (command == QLatin1String("open"))
+        QMetaObject::invokeMethod(&window, "open");
+    else
+        window.close();
+}
+
 bool settingsStored()
 {
     QSettings settings(QStringLiteral("Brimvale"), QStringLiteral("Quillmere Example"));
@@ -174,12 +186,7 @@ void TestDocumentCommands::promptGuardsEveryCommand()
         answers << ModalAnswer::chooseFile(other);
 
     ModalAnswer dialogs(answers);
-    if (command == QLatin1String("new"))
-        QMetaObject::invokeMethod(&window, "newFile");
-    else if (command == QLatin1String("open"))
-        QMetaObject::invokeMethod(&window, "open");
-    else
-        window.close();
+    runGuardedCommand(window, command);
     QVERIFY(dialogs.answered());
 
     if (prompted) {
@@ -345,12 +352,7 @@ void TestDocumentCommands::failedSaveInThePromptAbandonsTheCommand()
     {
         FileSizeLimit limit(4096);
         QVERIFY(limit.isActive());
-        if (command == QLatin1String("new"))
-            QMetaObject::invokeMethod(&window, "newFile");
-        else if (command == QLatin1String("open"))
-            QMetaObject::invokeMethod(&window, "open");
-        else
-            window.close();
+        runGuardedCommand(window, command);
     }
     QVERIFY(answers.answered());
     QCOMPARE(answers.text(1), QStringLiteral("Cannot write file %1:\nFile too large.").arg(path));
@@ -704,12 +706,8 @@ void TestDocumentCommands::changedOnDiskAsksBeforeOverwriting()
     bool saved = false;
     if (command == QLatin1String("save"))
         QVERIFY(QMetaObject::invokeMethod(&window, "save", Q_RETURN_ARG(bool, saved)));
-    else if (command == QLatin1String("new"))
-        QMetaObject::invokeMethod(&window, "newFile");
-    else if (command == QLatin1String("open"))
-        QMetaObject::invokeMethod(&window, "open");
     else
-        window.close();
+        runGuardedCommand(window, command);
     QVERIFY(dialogs.answered());
 
     if (asks) {

@@ -119,6 +119,20 @@ type_text() {
     xdotool type --delay 20 "$1"
 }
 
+# Opens a file through Ctrl+O and the Open dialog, and waits until the
+# window is named after it.
+open_through_dialog() {
+    local window=$1 file=$2
+    focus "$window"
+    press ctrl+o
+    local dialog
+    dialog=$(wait_for_window "Open")
+    focus "$dialog"
+    type_text "$file"
+    press Return
+    wait_for_window "$(basename "$file") - Quillmere" >/dev/null
+}
+
 program_running() {
     kill -0 "$PROGRAM_PID" 2>/dev/null
 }

@@ -6,13 +6,7 @@ source "$(dirname "$0")/common.sh"
 printf 'first line\nlast line' >"$WORK/files/notes.txt"
 start_program
 window=$(wait_for_window "untitled.txt - Quillmere")
-focus "$window"
-press ctrl+o
-dialog=$(wait_for_window "Open")
-focus "$dialog"
-type_text "$WORK/files/notes.txt"
-press Return
-wait_for_window "notes.txt - Quillmere" >/dev/null
+open_through_dialog "$window" "$WORK/files/notes.txt"
 
 focus "$window"
 press ctrl+Home

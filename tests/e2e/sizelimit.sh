@@ -10,13 +10,7 @@ head -c 16384 /dev/zero | tr '\0' 'a' >"$file"
 cp "$file" "$WORK/old.txt"
 FILE_SIZE_LIMIT_KB=8 start_program
 window=$(wait_for_window "untitled.txt - Quillmere")
-focus "$window"
-press ctrl+o
-dialog=$(wait_for_window "Open")
-focus "$dialog"
-type_text "$file"
-press Return
-wait_for_window "big.txt - Quillmere" >/dev/null
+open_through_dialog "$window" "$file"
 
 focus "$window"
 type_text "b"
