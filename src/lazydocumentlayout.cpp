@@ -203,6 +203,22 @@ bool LazyDocumentLayout::ensureLaidOut(const QTextBlock &constBlock) const
     return true;
 }
 
+qreal LazyDocumentLayout::heightOf(const QTextBlock &block) const
+{
+    // While the document is changing, it may hold blocks not counted yet.
+    const int number = block.blockNumber();
+    return number < heights.size() ? heights.at(number) : neighbourhood;
+}
+
+void LazyDocumentLayout::layOutScreenful(QTextBlock block, Direction direction, qreal covered) const
+{
+    while (block.isValid() && covered < neighbourhood) {
+        ensureLaidOut(block);
+        covered += heightOf(block);
+        block = direction == Backwards ? block.previous() : block.next();
+    }
+}
+
 void LazyDocumentLayout::reportSizeChange() const
 {
     if (!sizeChanged)
@@ -234,22 +250,8 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock &block) const
     // will be shown around it is laid out first, so that correcting those
     // estimates does not move the block once it is on screen.
     ensureLaidOut(block);
-    qreal around = 0;
-    // While the document is changing, it may hold blocks not counted yet.
-    auto heightOf = [this](const QTextBlock &b) {
-        const int number = b.blockNumber();
-        return number < heights.size() ? heights.at(number) : neighbourhood;
-    };
-    around = heightOf(block);
-    for (QTextBlock b = block.previous(); b.isValid() && around < neighbourhood; b = b.previous()) {
-        ensureLaidOut(b);
-        around += heightOf(b);
-    }
-    around = 0;
-    for (QTextBlock b = block.next(); b.isValid() && around < neighbourhood; b = b.next()) {
-        ensureLaidOut(b);
-        around += heightOf(b);
-    }
+    layOutScreenful(block.previous(), Backwards, heightOf(block));
+    layOutScreenful(block.next(), Forwards, 0);
     reportSizeChange();
     const int number = block.blockNumber();
     if (number >= heights.size())
@@ -391,12 +393,7 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         heights.assign(all);
         // The end is laid out at once, so that the scroll bar's end is the
         // document's end when it is dragged there.
-        qreal laid = 0;
-        for (QTextBlock b = doc->lastBlock(); b.isValid() && laid < neighbourhood;
-             b = b.previous()) {
-            ensureLaidOut(b);
-            laid += heights.at(b.blockNumber());
-        }
+        layOutScreenful(doc->lastBlock(), Backwards, 0);
     } else {
         QList<qreal> replacement;
         const qreal width = availableWidth();

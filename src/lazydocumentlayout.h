@@ -69,6 +69,11 @@ private:
     bool isLaidOut(const QTextBlock &block) const;
     // Lays the block out if it is not yet; returns whether its height changed.
     bool ensureLaidOut(const QTextBlock &block) const;
+    qreal heightOf(const QTextBlock &block) const;
+    // Lays out blocks from `block` on until, with `covered`, they fill more
+    // than a screen.
+    enum Direction { Backwards, Forwards };
+    void layOutScreenful(QTextBlock block, Direction direction, qreal covered) const;
     void reportSizeChange() const;
     // Whether what every block's layout depends on has changed since last asked.
     bool settingsChanged();

@@ -29,19 +29,28 @@ QString escapedForTitle(QString name)
     return name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
 }
 
+// A warning box that shows its text as plain text: a file name may contain
+// markup, and as rich text an "<img src=...>" in a name would load a picture
+// from wherever it points. Returns the button chosen; Escape and closing the
+// box give `cancel`, which is also the default.
+int warnAsPlainText(QWidget *parent, const QString &text, QMessageBox::StandardButtons buttons,
+                    QMessageBox::StandardButton cancel = QMessageBox::NoButton)
+{
+    QMessageBox box(QMessageBox::Warning, MainWindow::tr("Quillmere"), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (cancel != QMessageBox::NoButton) {
+        box.setDefaultButton(cancel);
+        box.setEscapeButton(cancel);
+    }
+    return box.exec();
+}
+
 // Both values go in with one arg() call: substituting one after the other
 // would also replace a "%2" that the first value happened to contain.
-//
-// The box shows its text as plain text. A file name may contain markup, and
-// as rich text an "<img src=...>" in a name would load a picture from
-// wherever it points.
 void warnTransferFailed(QWidget *parent, const QString &messageTemplate, const QString &path,
                         const QString &reason)
 {
-    QMessageBox box(QMessageBox::Warning, MainWindow::tr("Quillmere"),
-                    messageTemplate.arg(path, reason), QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    warnAsPlainText(parent, messageTemplate.arg(path, reason), QMessageBox::Ok);
 }
 
 // Another program may have written the file since it was read or saved
@@ -52,15 +61,12 @@ bool mayOverwrite(QWidget *parent, const QTextDocument *document, const QString 
     const FileIdentity now = FileIdentity::of(path);
     if (!now.exists || now == FileIdentity::remembered(document))
         return true;
-    QMessageBox box(QMessageBox::Warning, MainWindow::tr("Quillmere"),
-                    MainWindow::tr("%1 has been changed on disk since it was opened or saved.\n"
-                                   "Do you want to overwrite it?")
-                        .arg(path),
-                    QMessageBox::Save | QMessageBox::Cancel, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setDefaultButton(QMessageBox::Cancel);
-    box.setEscapeButton(QMessageBox::Cancel);
-    return box.exec() == QMessageBox::Save;
+    const QString question =
+        MainWindow::tr("%1 has been changed on disk since it was opened or saved.\n"
+                       "Do you want to overwrite it?")
+            .arg(path);
+    return warnAsPlainText(parent, question, QMessageBox::Save | QMessageBox::Cancel,
+                           QMessageBox::Cancel) == QMessageBox::Save;
 }
 
 } // namespace
