@@ -3,7 +3,9 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPalette>
+#include <QStyle>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -12,101 +14,67 @@
 
 namespace {
 
-// Wider than any window: the width of a line that does not wrap.
-constexpr qreal unlimitedWidth = 8e6;
+// The widest line the text engine takes: a line that does not wrap.
+constexpr qreal unlimitedWidth = 1e9;
 // Taller than any screen: how much is laid out around a block asked about.
 constexpr qreal neighbourhood = 2400;
+// Farther than this, a scroll is a jump: what it passes over stays estimated.
+constexpr qreal jumpDistance = 4 * neighbourhood;
 
-bool hasLongRun(const QString &text)
+// The lines of a block stand at whole pixels, as the toolkit's layout puts
+// them: each advances by its height with leading, rounded up.
+qreal advanceOf(const QTextLine &line)
 {
-    int run = 0;
-    for (const QChar c : text) {
-        run = c.isSpace() ? 0 : run + 1;
-        if (run > LazyDocumentLayout::longestWordWrappedRun)
-            return true;
+    return std::ceil(line.ascent() + line.descent() + line.leading());
+}
+
+struct Stretch
+{
+    int start;
+    int end;
+};
+
+// The stretches between two line-break opportunities (as the text engine
+// finds them) that are longer than the limit.
+QList<Stretch> longStretches(const QString &text)
+{
+    QList<Stretch> stretches;
+    if (text.size() <= LazyDocumentLayout::longestWordWrappedRun)
+        return stretches;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Line, text);
+    int previous = 0;
+    for (int next = finder.toNextBoundary(); next >= 0; next = finder.toNextBoundary()) {
+        if (next - previous > LazyDocumentLayout::longestWordWrappedRun)
+            stretches.append({previous, next});
+        previous = next;
     }
-    return false;
+    return stretches;
+}
+
+bool sameOption(const QTextOption &a, const QTextOption &b)
+{
+    return a.alignment() == b.alignment() && a.wrapMode() == b.wrapMode() &&
+           a.flags() == b.flags() && a.tabStopDistance() == b.tabStopDistance() &&
+           a.tabs() == b.tabs() && a.textDirection() == b.textDirection() &&
+           a.useDesignMetrics() == b.useDesignMetrics();
 }
 
 } // namespace
 
-// --- Heights ---------------------------------------------------------------
-
-void LazyDocumentLayout::Heights::assign(QList<qreal> heightValues)
+bool LazyDocumentLayout::Settings::operator==(const Settings &other) const
 {
-    values = std::move(heightValues);
-    rebuild();
+    return width == other.width && margin == other.margin && font == other.font &&
+           sameOption(option, other.option);
 }
-
-void LazyDocumentLayout::Heights::rebuild()
-{
-    const int n = int(values.size());
-    tree.fill(0, n + 1);
-    for (int i = 1; i <= n; ++i) {
-        tree[i] += values[i - 1];
-        const int parent = i + (i & -i);
-        if (parent <= n)
-            tree[parent] += tree[i];
-    }
-}
-
-void LazyDocumentLayout::Heights::set(int index, qreal value)
-{
-    const qreal delta = value - values[index];
-    values[index] = value;
-    for (int i = index + 1; i < int(tree.size()); i += i & -i)
-        tree[i] += delta;
-}
-
-qreal LazyDocumentLayout::Heights::before(int index) const
-{
-    qreal sum = 0;
-    for (int i = index; i > 0; i -= i & -i)
-        sum += tree[i];
-    return sum;
-}
-
-int LazyDocumentLayout::Heights::indexAt(qreal y) const
-{
-    const int n = int(values.size());
-    if (n == 0)
-        return 0;
-    // The largest index whose prefix sum stays at or below y.
-    int index = 0;
-    int step = 1;
-    while (step * 2 <= n)
-        step *= 2;
-    for (; step > 0; step /= 2) {
-        if (index + step <= n && tree[index + step] <= y) {
-            index += step;
-            y -= tree[index];
-        }
-    }
-    return qMin(index, n - 1);
-}
-
-void LazyDocumentLayout::Heights::replace(int first, int count, const QList<qreal> &replacement)
-{
-    if (count == replacement.size()) {
-        for (int i = 0; i < count; ++i)
-            set(first + i, replacement[i]);
-        return;
-    }
-    values.remove(first, count);
-    values.insert(first, replacement.size(), 0);
-    std::copy(replacement.begin(), replacement.end(), values.begin() + first);
-    rebuild();
-}
-
-// --- The layout ------------------------------------------------------------
 
 LazyDocumentLayout::LazyDocumentLayout(QTextDocument *document)
     : QAbstractTextDocumentLayout(document)
 {
+    settings = {document->pageSize().width(), document->documentMargin(), document->defaultFont(),
+                document->defaultTextOption()};
+    clearEveryLayout();
     refreshMetrics();
-    QList<qreal> all;
-    reestimate(document->firstBlock(), document->blockCount(), &all);
-    heights.assign(all);
+    reestimateAll();
 }
 
 qreal LazyDocumentLayout::margin() const
@@ -114,98 +82,169 @@ qreal LazyDocumentLayout::margin() const
     return document()->documentMargin();
 }
 
-qreal LazyDocumentLayout::availableWidth() const
+qreal LazyDocumentLayout::lineWidth() const
 {
-    const qreal width = document()->pageSize().width();
-    if (width <= 0 || document()->defaultTextOption().wrapMode() == QTextOption::NoWrap)
+    const qreal page = document()->pageSize().width();
+    if (page <= 0 || document()->defaultTextOption().wrapMode() == QTextOption::NoWrap)
         return unlimitedWidth;
-    return qMax<qreal>(1, width - 2 * margin());
+    return qMax<qreal>(0, page - 2 * margin());
+}
+
+qreal LazyDocumentLayout::blockTop(int number) const
+{
+    return margin() + heights.before(number);
 }
 
 void LazyDocumentLayout::refreshMetrics()
 {
     const QFontMetricsF metrics(document()->defaultFont());
-    lineHeight = qMax<qreal>(1, metrics.height());
+    lineAdvance =
+        qMax<qreal>(1, std::ceil(metrics.ascent() + metrics.descent() + metrics.leading()));
     averageCharWidth = qMax<qreal>(1, metrics.averageCharWidth());
 }
 
-qreal LazyDocumentLayout::estimatedHeight(const QTextBlock &block, qreal width) const
+qreal LazyDocumentLayout::estimatedHeight(const QTextBlock &block) const
 {
     if (!block.isVisible())
         return 0;
-    const qreal lines = std::ceil(block.length() * averageCharWidth / width);
-    return qMax<qreal>(1, lines) * lineHeight;
+    const qreal lines = std::ceil(block.length() * averageCharWidth / qMax<qreal>(1, lineWidth()));
+    return qMax<qreal>(1, lines) * lineAdvance;
 }
 
-void LazyDocumentLayout::reestimate(const QTextBlock &first, int count, QList<qreal> *out) const
+void LazyDocumentLayout::reestimateAll()
 {
-    out->reserve(count);
-    const qreal width = availableWidth();
-    QTextBlock block = first;
-    for (int i = 0; i < count && block.isValid(); ++i, block = block.next())
-        out->append(isLaidOut(block) ? laidOutHeight(block) : estimatedHeight(block, width));
+    QList<qreal> all;
+    all.reserve(document()->blockCount());
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
+        all.append(estimatedHeight(block));
+    heights.assign(std::move(all));
 }
 
-qreal LazyDocumentLayout::laidOutHeight(const QTextBlock &block) const
+void LazyDocumentLayout::clearEveryLayout()
 {
-    if (!block.isVisible())
-        return 0;
-    const QTextLayout *layout = block.layout();
-    const QTextLine last = layout->lineAt(layout->lineCount() - 1);
-    return last.y() + last.height();
-}
-
-bool LazyDocumentLayout::isLaidOut(const QTextBlock &block) const
-{
-    return block.userState() == generation && block.layout()->lineCount() > 0;
+    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
+        if (block.layout()->lineCount() > 0)
+            block.clearLayout();
+    }
+    widestLine = 0;
 }
 
 int LazyDocumentLayout::laidOutBlockCount() const
 {
     int count = 0;
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
-        count += isLaidOut(block) ? 1 : 0;
+        count += block.layout()->lineCount() > 0 ? 1 : 0;
     return count;
 }
 
-bool LazyDocumentLayout::ensureLaidOut(const QTextBlock &constBlock) const
+void LazyDocumentLayout::layOutLines(const QTextBlock &block) const
 {
-    if (!constBlock.isValid() || isLaidOut(constBlock))
-        return false;
-    QTextBlock block = constBlock;
-    QTextLayout *layout = block.layout();
-    QTextOption option = document()->defaultTextOption();
-    if (option.wrapMode() != QTextOption::NoWrap && block.length() > longestWordWrappedRun &&
-        hasLongRun(block.text())) {
-        option.setWrapMode(QTextOption::WrapAnywhere);
-    }
-    layout->setTextOption(option);
+    const QTextDocument *doc = document();
+    const QTextBlockFormat format = block.blockFormat();
+    const Qt::LayoutDirection direction = block.textDirection();
 
-    const qreal width = availableWidth();
-    qreal height = 0;
+    // The option the toolkit's layout gives a block: the document's, with
+    // the block's direction (from its text, unless set), its tab stops and
+    // its alignment made visual for that direction.
+    QTextOption option = doc->defaultTextOption();
+    option.setTextDirection(direction);
+    option.setTabs(format.tabPositions());
+    Qt::Alignment alignment = doc->defaultTextOption().alignment();
+    if (format.hasProperty(QTextFormat::BlockAlignment))
+        alignment = format.alignment();
+    option.setAlignment(QStyle::visualAlignment(direction, alignment));
+    if (format.nonBreakableLines() || doc->pageSize().width() < 0)
+        option.setWrapMode(QTextOption::ManualWrap);
+
+    // Words wrap, and a line that holds a word wider than itself is laid
+    // out again breaking anywhere, as the toolkit's layout does. A line that
+    // starts in a long stretch is tried breaking anywhere first: if that
+    // line still ends inside the stretch, word wrap would have overflowed
+    // and come to the very same line, without searching the whole stretch.
+    const bool wordOrAnywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
+    QTextOption words = option;
+    QTextOption anywhere = option;
+    words.setWrapMode(QTextOption::WordWrap);
+    anywhere.setWrapMode(QTextOption::WrapAnywhere);
+    const QList<Stretch> stretches =
+        wordOrAnywhere ? longStretches(block.text()) : QList<Stretch>();
+
+    QTextLayout *layout = block.layout();
+    layout->setTextOption(wordOrAnywhere ? words : option);
+    const qreal width = lineWidth();
+    qreal y = 0;
+    int stretch = 0;
     layout->beginLayout();
     for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, height));
-        height += line.height();
+        line.setLeadingIncluded(true);
+        const int start = line.textStart();
+        while (stretch < stretches.size() &&
+               stretches[stretch].end - start <= longestWordWrappedRun) {
+            ++stretch;
+        }
+        bool done = false;
+        if (stretch < stretches.size() && stretches[stretch].start <= start) {
+            layout->setTextOption(anywhere);
+            line.setLineWidth(width);
+            layout->setTextOption(words);
+            done = line.textStart() + line.textLength() < stretches[stretch].end;
+        }
+        if (!done) {
+            line.setLineWidth(width);
+            // A line that does not wrap is as wide as its text.
+            if (option.wrapMode() == QTextOption::NoWrap || width >= unlimitedWidth)
+                line.setLineWidth(line.naturalTextWidth());
+            if (wordOrAnywhere && line.naturalTextWidth() > line.width()) {
+                layout->setTextOption(anywhere);
+                line.setLineWidth(width);
+                layout->setTextOption(words);
+            }
+        }
+        line.setPosition(QPointF(0, y));
+        y += advanceOf(line);
+        widestLine = qMax(widestLine, line.naturalTextWidth());
     }
     layout->endLayout();
-    layout->setPosition(QPointF(0, 0));
-    block.setUserState(generation);
+    layout->setTextOption(option);
+}
 
-    if (!block.isVisible())
-        height = 0;
+void LazyDocumentLayout::ensureLaidOut(const QTextBlock &block) const
+{
+    if (!block.isValid())
+        return;
+    QTextLayout *layout = block.layout();
     const int number = block.blockNumber();
-    if (number >= heights.size() || heights.at(number) == height)
-        return false;
-    heights.set(number, height);
-    sizeChanged = true;
-    return true;
+    // While the document is changing, it may hold blocks not counted yet.
+    const bool counted = number < heights.size();
+    if (layout->lineCount() == 0) {
+        layOutLines(block);
+        qreal height = 0;
+        if (block.isVisible()) {
+            const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+            height = last.y() + advanceOf(last);
+        }
+        if (counted && heights.at(number) != height) {
+            const qreal y = blockTop(number);
+            const qreal before = heights.at(number);
+            heights.set(number, height);
+            sizeChanged = true;
+            if (compensating && y < top) {
+                // What follows this block keeps its place on screen.
+                if (y + before > top)
+                    movedFrom = movedFrom < 0 ? y : qMin(movedFrom, y);
+                top += height - before;
+                shift += height - before;
+            } else {
+                movedFrom = movedFrom < 0 ? y : qMin(movedFrom, y);
+            }
+        }
+    }
+    if (counted)
+        layout->setPosition(QPointF(margin(), blockTop(number)));
 }
 
 qreal LazyDocumentLayout::heightOf(const QTextBlock &block) const
 {
-    // While the document is changing, it may hold blocks not counted yet.
     const int number = block.blockNumber();
     return number < heights.size() ? heights.at(number) : neighbourhood;
 }
@@ -219,20 +258,76 @@ void LazyDocumentLayout::layOutScreenful(QTextBlock block, Direction direction, 
     }
 }
 
-void LazyDocumentLayout::reportSizeChange() const
+void LazyDocumentLayout::beginPass(bool compensate) const
 {
-    if (!sizeChanged)
+    if (passDepth++ > 0)
         return;
-    sizeChanged = false;
+    compensating = compensate;
+    shift = 0;
+    movedFrom = -1;
+}
+
+void LazyDocumentLayout::endPass() const
+{
+    if (--passDepth > 0)
+        return;
     auto *self = const_cast<LazyDocumentLayout *>(this);
-    emit self->documentSizeChanged(documentSize());
+    const qreal moved = shift;
+    const qreal from = movedFrom;
+    // The scroll range must hold the new top before the view moves there.
+    if (moved < 0)
+        emit self->viewTopCorrected(qMax<qreal>(0, top + viewOffset));
+    if (sizeChanged) {
+        sizeChanged = false;
+        emit self->documentSizeChanged(documentSize());
+    }
+    if (moved > 0)
+        emit self->viewTopCorrected(qMax<qreal>(0, top + viewOffset));
+    if (from >= 0)
+        emit self->update(QRectF(0, from - qAbs(moved), 1e9, 1e9));
+}
+
+LazyDocumentLayout::View LazyDocumentLayout::layOutView(qreal requestedTop, qreal height)
+{
+    beginPass(true);
+    // The view keeps its distance from the text on screen however the text
+    // above it is corrected, so the requested top moves with the anchor.
+    const qreal offset = requestedTop - top;
+    bool moved = false;
+    for (;;) {
+        const qreal anchor = top;
+        const qreal viewTop = qMax<qreal>(0, top + offset);
+        // Scrolled down by less than a jump, the text passed over is laid out
+        // too: the view then shows what lies that far below the text that was
+        // on screen, as with the toolkit's layout.
+        const bool step = offset > 0 && offset <= jumpDistance;
+        int number = heights.indexAt((step ? anchor : viewTop) - margin());
+        for (QTextBlock block = document()->findBlockByNumber(number); block.isValid();
+             block = block.next(), ++number) {
+            const qreal before = movedFrom;
+            ensureLaidOut(block);
+            if (movedFrom >= 0 && movedFrom != before && movedFrom < anchor + height)
+                moved = true;
+            if (blockTop(number) >= top + offset + height)
+                break;
+        }
+        if (top == anchor)
+            break;
+    }
+    const View view{qMax<qreal>(0, top + offset), moved};
+    viewOffset = offset;
+    endPass();
+    viewOffset = 0;
+    return view;
 }
 
 QSizeF LazyDocumentLayout::documentSize() const
 {
-    const qreal width = document()->pageSize().width();
-    return QSizeF(width > 0 ? width : availableWidth() + 2 * margin(),
-                  heights.total() + 2 * margin());
+    const qreal page = document()->pageSize().width();
+    qreal width = page > 0 ? page : 0;
+    if (page <= 0 || document()->defaultTextOption().wrapMode() == QTextOption::NoWrap)
+        width = qMax(width, widestLine + 2 * margin());
+    return QSizeF(width, heights.total() + 2 * margin());
 }
 
 QRectF LazyDocumentLayout::frameBoundingRect(QTextFrame *frame) const
@@ -246,162 +341,186 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (!block.isValid())
         return QRectF();
+    beginPass(true);
     // A block is asked about to be shown (the cursor's, after a jump): what
-    // will be shown around it is laid out first, so that correcting those
-    // estimates does not move the block once it is on screen.
+    // will be shown around it is laid out first.
     ensureLaidOut(block);
     layOutScreenful(block.previous(), Backwards, heightOf(block));
     layOutScreenful(block.next(), Forwards, 0);
-    reportSizeChange();
-    const int number = block.blockNumber();
-    if (number >= heights.size())
-        return QRectF();
-    return QRectF(margin(), margin() + heights.before(number), availableWidth(),
-                  heights.at(number));
+    ensureLaidOut(block); // corrections above it have moved it
+    endPass();
+    const QTextLayout *layout = block.layout();
+    QRectF rect = layout->boundingRect();
+    rect.moveTopLeft(layout->position());
+    return rect;
 }
 
 int LazyDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {
+    beginPass(true);
     QTextDocument *doc = document();
-    const qreal top = margin();
-    int number = heights.indexAt(qMax<qreal>(0, point.y() - top));
+    int number = heights.indexAt(point.y() - margin());
     QTextBlock block = doc->findBlockByNumber(number);
     // Laying a block out corrects its height, so the point may lie in a
     // later block than the estimate said.
     for (;;) {
         ensureLaidOut(block);
-        const qreal bottom = top + heights.before(number) + heights.at(number);
-        if (point.y() < bottom || !block.next().isValid())
+        if (point.y() < blockTop(number) + heights.at(number) || !block.next().isValid())
             break;
         block = block.next();
         ++number;
     }
-    reportSizeChange();
-    const QTextLayout *layout = block.layout();
-    const qreal y = point.y() - top - heights.before(number);
-    const qreal x = point.x() - margin();
-    if (layout->lineCount() == 0)
-        return accuracy == Qt::ExactHit ? -1 : block.position();
-
-    QTextLine line = layout->lineAt(layout->lineCount() - 1);
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        if (y < layout->lineAt(i).rect().bottom()) {
-            line = layout->lineAt(i);
-            break;
+    // A point on the line between two blocks belongs to the upper one, as
+    // with the toolkit's layout, which hit-tests the blocks in order.
+    if (number > 0 && point.y() == blockTop(number)) {
+        const QTextBlock above = block.previous();
+        ensureLaidOut(above);
+        const QTextLayout *layout = above.layout();
+        if (point.y() <= layout->position().y() + layout->boundingRect().bottom()) {
+            block = above;
+            --number;
         }
     }
-    if (accuracy == Qt::ExactHit) {
-        const QRectF rect = line.naturalTextRect();
-        if (!rect.contains(QPointF(x, y)))
-            return -1;
+    endPass();
+
+    const QTextLayout *layout = block.layout();
+    const QRectF text = layout->boundingRect().translated(layout->position());
+    int position = block.position();
+    bool exact = false;
+    if (point.y() < text.top()) {
+        // Above the block: its start.
+    } else if (point.y() > text.bottom()) {
+        position += block.length();
+    } else {
+        const QPointF at = point - layout->position();
+        int offset = 0;
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const QRectF rect = line.naturalTextRect();
+            if (rect.top() > at.y()) {
+                offset = qMin(offset, line.textStart());
+            } else if (rect.bottom() <= at.y()) {
+                offset = qMax(offset, line.textStart() + line.textLength());
+            } else {
+                exact = rect.left() <= at.x() && rect.right() >= at.x();
+                offset = line.xToCursor(at.x(), accuracy == Qt::ExactHit
+                                                    ? QTextLine::CursorOnCharacter
+                                                    : QTextLine::CursorBetweenCharacters);
+                break;
+            }
+        }
+        position += offset;
     }
-    return block.position() + line.xToCursor(x);
+    if (accuracy == Qt::ExactHit && !exact)
+        return -1;
+    int last = doc->rootFrame()->lastPosition();
+    if (!layout->preeditAreaText().isEmpty())
+        last += int(layout->preeditAreaText().size());
+    return qBound(0, position, last);
 }
 
 void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 {
+    beginPass(true);
     QTextDocument *doc = document();
-    const qreal top = margin();
-    const QRectF clip =
-        context.clip.isValid() ? context.clip : QRectF(QPointF(0, 0), documentSize());
+    // Nothing is drawn in the margins, as with the toolkit's layout.
+    const QSizeF size = documentSize();
+    const QRectF content(margin(), margin(), size.width() - 2 * margin(),
+                         size.height() - 2 * margin());
+    const QRectF clip = context.clip.isValid() ? context.clip & content : content;
     const int cursorWidth = property("cursorWidth").isValid() ? property("cursorWidth").toInt() : 1;
 
-    int number = heights.indexAt(qMax<qreal>(0, clip.top() - top));
-    QTextBlock block = doc->findBlockByNumber(number);
-    painter->save();
-    painter->setPen(context.palette.color(QPalette::Text));
-    while (block.isValid()) {
+    int number = heights.indexAt(clip.top() - margin());
+    for (QTextBlock block = doc->findBlockByNumber(number); block.isValid();
+         block = block.next(), ++number) {
         ensureLaidOut(block);
-        const qreal y = top + heights.before(number);
-        if (y > clip.bottom())
+        if (blockTop(number) > clip.bottom())
             break;
+        QTextLayout *layout = block.layout();
         const int position = block.position();
         const int length = block.length();
-        QTextLayout *layout = block.layout();
 
         QList<QTextLayout::FormatRange> ranges;
         for (const Selection &selection : context.selections) {
-            const int start = qMax(selection.cursor.selectionStart() - position, 0);
-            const int end = qMin(selection.cursor.selectionEnd() - position, length);
-            if (start >= end)
-                continue;
+            const int start = selection.cursor.selectionStart() - position;
+            const int end = selection.cursor.selectionEnd() - position;
             QTextLayout::FormatRange range;
-            range.start = start;
-            range.length = end - start;
             range.format = selection.format;
-            ranges << range;
+            if (start < length && end > 0 && end > start) {
+                range.start = start;
+                range.length = end - start;
+                ranges << range;
+            } else if (!selection.cursor.hasSelection() &&
+                       selection.format.hasProperty(QTextFormat::FullWidthSelection) &&
+                       block.contains(selection.cursor.position())) {
+                // A whole line, marked by a cursor in it.
+                const QTextLine line =
+                    layout->lineForTextPosition(selection.cursor.position() - position);
+                range.start = line.textStart();
+                range.length = line.textLength();
+                if (range.start + range.length == length - 1)
+                    ++range.length;
+                ranges << range;
+            }
         }
-        const QPointF origin(margin(), y);
-        layout->draw(painter, origin, ranges, clip);
+        const QPen pen = painter->pen();
+        painter->setPen(context.palette.color(QPalette::Text));
+        layout->draw(painter, QPointF(0, 0), ranges, clip);
+        painter->setPen(pen);
 
         if (context.cursorPosition >= position && context.cursorPosition < position + length) {
-            layout->drawCursor(painter, origin, context.cursorPosition - position, cursorWidth);
+            layout->drawCursor(painter, QPointF(0, 0), context.cursorPosition - position,
+                               cursorWidth);
         } else if (context.cursorPosition < -1 && !layout->preeditAreaText().isEmpty()) {
             // Inside the text an input method is composing.
-            layout->drawCursor(painter, origin,
+            layout->drawCursor(painter, QPointF(0, 0),
                                layout->preeditAreaPosition() - (context.cursorPosition + 2),
                                cursorWidth);
         }
-        block = block.next();
-        ++number;
     }
-    painter->restore();
-    reportSizeChange();
-}
-
-bool LazyDocumentLayout::settingsChanged()
-{
-    const QTextDocument *doc = document();
-    const Settings now{doc->pageSize().width(), doc->documentMargin(), doc->defaultFont(),
-                       doc->defaultTextOption().wrapMode(), doc->defaultTextOption().flags()};
-    const bool changed = !(now.width == settings.width && now.margin == settings.margin &&
-                           now.font == settings.font && now.wrapMode == settings.wrapMode &&
-                           now.flags == settings.flags);
-    settings = now;
-    return changed;
+    endPass();
 }
 
 void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
-    QTextDocument *doc = document();
     Q_UNUSED(charsRemoved);
+    QTextDocument *doc = document();
+    beginPass(false);
+    const qreal oldTotal = heights.total();
+    const int blockCount = doc->blockCount();
+
     // The document asks for a whole new layout whenever its width, font or
     // text option is set, also to what it was (the editor sets its width on
-    // every resize); only a real change of those makes every layout stale.
-    // A block whose text changes loses its lines, so those that kept them
-    // are still right.
-    const bool stale = settingsChanged();
-    const int blockCount = doc->blockCount();
-    const qreal oldTotal = heights.total();
+    // every resize): only a real change of those makes every line stale.
+    const Settings now{doc->pageSize().width(), doc->documentMargin(), doc->defaultFont(),
+                       doc->defaultTextOption()};
+    const bool stale = !(now == settings);
+    settings = now;
 
     const QTextBlock first = doc->findBlock(from);
-    const QTextBlock last = doc->findBlock(qMin(from + charsAdded, doc->characterCount() - 1));
+    const QTextBlock last = doc->findBlock(qBound(0, from + charsAdded, doc->characterCount() - 1));
     const int firstNumber = first.isValid() ? first.blockNumber() : 0;
     const int newSpan = last.isValid() ? last.blockNumber() - firstNumber + 1 : blockCount;
     const int oldSpan = newSpan - (blockCount - heights.size());
-    const bool everything = firstNumber == 0 && newSpan == blockCount;
+    const bool everything =
+        stale || !first.isValid() || oldSpan < 1 || (firstNumber == 0 && newSpan == blockCount);
 
-    if (everything || oldSpan < 0 || !first.isValid()) {
-        // A new text, width, font or option: with one of the last three,
-        // every layout is stale at once, without touching the blocks.
-        if (stale) {
-            ++generation;
+    if (everything) {
+        clearEveryLayout();
+        if (stale)
             refreshMetrics();
-        }
-        QList<qreal> all;
-        reestimate(doc->firstBlock(), blockCount, &all);
-        heights.assign(all);
+        reestimateAll();
         // The end is laid out at once, so that the scroll bar's end is the
         // document's end when it is dragged there.
         layOutScreenful(doc->lastBlock(), Backwards, 0);
     } else {
+        // The document does not clear the lines of a block whose text
+        // changes: they would show the old text.
         QList<qreal> replacement;
-        const qreal width = availableWidth();
         QTextBlock block = first;
         for (int i = 0; i < newSpan && block.isValid(); ++i, block = block.next()) {
             block.clearLayout();
-            block.setUserState(-1);
-            replacement << estimatedHeight(block, width);
+            replacement << estimatedHeight(block);
         }
         heights.replace(firstNumber, oldSpan, replacement);
         // A small change is laid out at once, so that what follows it does
@@ -411,11 +530,12 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
             ensureLaidOut(block);
     }
 
-    const qreal top = margin() + (first.isValid() ? heights.before(firstNumber) : 0);
-    if (heights.total() != oldTotal || newSpan != oldSpan || everything) {
-        sizeChanged = false;
-        emit documentSizeChanged(documentSize());
-        emit update(QRectF(0, everything ? 0 : top, 1e9, 1e9));
+    const bool resized = heights.total() != oldTotal || newSpan != oldSpan || everything;
+    sizeChanged = sizeChanged || resized;
+    movedFrom = -1; // said at once, below
+    endPass();
+    if (resized) {
+        emit update(QRectF(0, everything ? 0 : blockTop(firstNumber), 1e9, 1e9));
     } else {
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             emit updateBlock(block);

@@ -1,23 +1,25 @@
 #ifndef LAZYDOCUMENTLAYOUT_H
 #define LAZYDOCUMENTLAYOUT_H
 
+#include "blockheights.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
-#include <QList>
 #include <QTextOption>
 
+class QTextLine;
+
 // The layout of a plain-text document in which only the blocks that are
-// shown or asked about are laid out: the toolkit's own layout for a
-// QTextEdit lays out the whole document, and repositions every following
-// block after each change, so that opening, jumping to the end and typing
-// near the top of a large file cost in proportion to the whole file.
+// shown or asked about are laid out. The toolkit's own layout for a QTextEdit
+// lays out the whole document and repositions every following block after
+// each change, so that opening, jumping to the end and typing near the top of
+// a large file cost in proportion to the whole file.
 //
-// Block heights are kept in a Fenwick tree over the block numbers, so that
-// the position of any block, the block at any height and a changed height
-// cost a logarithm of the number of blocks. A block not laid out yet counts
-// with a height estimated from the font's line height and its length, which
-// is corrected when it is laid out. A paragraph with a run of text too long
-// for word wrap (which is quadratic in such a run) wraps anywhere instead.
+// A block that is laid out has exactly the lines, positions and text option
+// the toolkit's layout would give it. A block not laid out yet counts with a
+// height estimated from the font's line height and its length. When an
+// estimate above the view is corrected, the view's top moves with it
+// (viewTopCorrected), so that the text on screen stays where it is.
 class LazyDocumentLayout : public QAbstractTextDocumentLayout
 {
     Q_OBJECT
@@ -32,71 +34,81 @@ public:
     QRectF frameBoundingRect(QTextFrame *frame) const override;
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
-    // How many blocks are laid out at the current width.
+    // Where the top of the view is, in document coordinates, as the pixels on
+    // screen show it.
+    qreal viewTop() const { return top; }
+    void setViewTop(qreal y) { top = y; }
+
+    struct View
+    {
+        qreal top;  // where the view must now start
+        bool moved; // whether text that was on screen has moved
+    };
+    // Lays out every block that a view of `height` from `requestedTop` shows.
+    // Estimates corrected above viewTop() move the returned top with them.
+    View layOutView(qreal requestedTop, qreal height);
+
+    // How many blocks are laid out now.
     int laidOutBlockCount() const;
 
-    // A run of this many characters without a space wraps anywhere.
+    // A line that starts in a stretch without a line-break opportunity
+    // longer than this is tried with wrap-anywhere first: word wrap would
+    // look for the stretch's end from every line in it, which is quadratic.
     static constexpr int longestWordWrappedRun = 4096;
+
+signals:
+    // Estimates above the view were corrected: the view now starts at `y`.
+    void viewTopCorrected(qreal y);
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
 
 private:
-    // Heights by block number, with prefix sums.
-    class Heights
-    {
-    public:
-        void assign(QList<qreal> values);
-        void set(int index, qreal value);
-        qreal at(int index) const { return values[index]; }
-        qreal before(int index) const; // sum of the heights of blocks 0 .. index - 1
-        qreal total() const { return before(int(values.size())); }
-        int indexAt(qreal y) const; // the block whose span holds y, clamped
-        int size() const { return int(values.size()); }
-        // Replaces `count` heights from `first` on by `replacement`.
-        void replace(int first, int count, const QList<qreal> &replacement);
-
-    private:
-        void rebuild();
-        QList<qreal> values;
-        QList<qreal> tree; // Fenwick tree, 1-based
-    };
-
-    qreal availableWidth() const;
-    qreal margin() const;
-    qreal estimatedHeight(const QTextBlock &block, qreal width) const;
-    qreal laidOutHeight(const QTextBlock &block) const;
-    bool isLaidOut(const QTextBlock &block) const;
-    // Lays the block out if it is not yet; returns whether its height changed.
-    bool ensureLaidOut(const QTextBlock &block) const;
-    qreal heightOf(const QTextBlock &block) const;
-    // Lays out blocks from `block` on until, with `covered`, they fill more
-    // than a screen.
-    enum Direction { Backwards, Forwards };
-    void layOutScreenful(QTextBlock block, Direction direction, qreal covered) const;
-    void reportSizeChange() const;
-    // Whether what every block's layout depends on has changed since last asked.
-    bool settingsChanged();
-    void refreshMetrics();
-    void reestimate(const QTextBlock &first, int count, QList<qreal> *out) const;
-
-    mutable Heights heights;
-    // Raised whenever every layout becomes stale (another width, font or
-    // text option); a block stores the generation it was laid out in.
-    int generation = 1;
-    qreal lineHeight = 1;
-    qreal averageCharWidth = 1;
-    mutable bool sizeChanged = false;
-
     struct Settings
     {
         qreal width = -1;
         qreal margin = -1;
         QFont font;
-        QTextOption::WrapMode wrapMode = QTextOption::NoWrap;
-        QTextOption::Flags flags;
+        QTextOption option;
+        bool operator==(const Settings &other) const;
     };
+
+    qreal margin() const;
+    qreal lineWidth() const;
+    qreal blockTop(int number) const;
+    qreal estimatedHeight(const QTextBlock &block) const;
+    // Lays the block out if it has no lines, and puts its layout where the
+    // block now stands.
+    void ensureLaidOut(const QTextBlock &block) const;
+    void layOutLines(const QTextBlock &block) const;
+    qreal heightOf(const QTextBlock &block) const;
+    enum Direction { Backwards, Forwards };
+    // Lays out blocks from `block` on until, with `covered`, they fill more
+    // than a screen.
+    void layOutScreenful(QTextBlock block, Direction direction, qreal covered) const;
+    void clearEveryLayout();
+    void refreshMetrics();
+    void reestimateAll();
+
+    // Every public entry point that may lay out is one pass: what changed
+    // is reported once, at its end.
+    void beginPass(bool compensate) const;
+    void endPass() const;
+
+    mutable BlockHeights heights;
+    qreal lineAdvance = 1;
+    qreal averageCharWidth = 1;
     Settings settings;
+    mutable qreal top = 0;
+
+    mutable int passDepth = 0;
+    mutable bool compensating = false;
+    mutable bool sizeChanged = false;
+    mutable qreal shift = 0;      // how far corrections above the view moved it
+    mutable qreal movedFrom = -1; // the highest visible y whose text moved, or -1
+    mutable qreal widestLine = 0;
+    mutable qreal viewOffset = 0; // from the anchor to the view laid out   // for the width of a
+                                  // document that does not wrap
 };
 
 #endif

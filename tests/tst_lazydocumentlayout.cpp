@@ -85,7 +85,6 @@ private slots:
     void inputMethodComposesAndCommits();
     void pasteAndUndo();
     void largeFileIsShownAtItsTopLaidOutOnlyInPart();
-    void longRunsWrapAnywhere();
 };
 
 void TestLazyDocumentLayout::cursorMovesAsWithTheToolkitLayout_data()
@@ -293,44 +292,6 @@ void TestLazyDocumentLayout::largeFileIsShownAtItsTopLaidOutOnlyInPart()
     editor->viewport()->repaint();
     QVERIFY(editor->viewport()->rect().contains(editor->cursorRect().center()));
     QVERIFY(layoutOf(*editor)->laidOutBlockCount() < 400);
-}
-
-void TestLazyDocumentLayout::longRunsWrapAnywhere()
-{
-    PlainTextEdit editor;
-    editor.resize(400, 300);
-    editor.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    const QString run(LazyDocumentLayout::longestWordWrappedRun + 1, QLatin1Char('x'));
-    editor.setPlainText(QStringLiteral("ordinary words here\n") + run + QStringLiteral("\nmore"));
-
-    auto wrapOf = [&editor](int number) {
-        const QTextBlock block = editor.document()->findBlockByNumber(number);
-        editor.document()->documentLayout()->blockBoundingRect(block);
-        return block.layout()->textOption().wrapMode();
-    };
-    QCOMPARE(wrapOf(0), QTextOption::WrapAtWordBoundaryOrAnywhere);
-    QCOMPARE(wrapOf(1), QTextOption::WrapAnywhere);
-    QCOMPARE(wrapOf(2), QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const QTextBlock giant = editor.document()->findBlockByNumber(1);
-    QVERIFY(giant.layout()->lineCount() > 10);
-    for (int i = 0; i < giant.layout()->lineCount(); ++i)
-        QVERIFY(giant.layout()->lineAt(i).naturalTextWidth() <= editor.viewport()->width());
-
-    // Kept right as the text changes: a space every hundred characters
-    // makes it ordinary text again; a long run pasted into a short
-    // paragraph makes that one wrap anywhere.
-    QTextCursor cursor(giant);
-    for (int at = 100; at < run.size(); at += 100) {
-        cursor.setPosition(giant.position() + at);
-        cursor.insertText(QStringLiteral(" "));
-    }
-    QCOMPARE(wrapOf(1), QTextOption::WrapAtWordBoundaryOrAnywhere);
-    cursor.setPosition(editor.document()->findBlockByNumber(2).position());
-    cursor.insertText(run);
-    QCOMPARE(wrapOf(2), QTextOption::WrapAnywhere);
-    editor.clear();
-    QCOMPARE(wrapOf(0), QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 QTEST_MAIN(TestLazyDocumentLayout)

@@ -72,7 +72,7 @@ private slots:
     void insertsPlainTextOnly_data();
     void insertsPlainTextOnly();
     void givesOutPlainTextOnly();
-    void fontKeepsFamilyAndSizeWithoutShaping();
+    void fontIsTheToolkitDefault();
 };
 
 void TestPlainTextEdit::insertsPlainTextOnly_data()
@@ -162,14 +162,15 @@ void TestPlainTextEdit::givesOutPlainTextOnly()
     QVERIFY(editor.document()->isEmpty()); // the cut took it
 }
 
-void TestPlainTextEdit::fontKeepsFamilyAndSizeWithoutShaping()
+void TestPlainTextEdit::fontIsTheToolkitDefault()
 {
     const QFont standard = QTextEdit().font();
     PlainTextEdit editor;
-    QCOMPARE(editor.font().family(), standard.family());
-    QCOMPARE(editor.font().pointSizeF(), standard.pointSizeF());
-    QVERIFY(editor.font().styleStrategy() & QFont::PreferNoShaping);
-    QVERIFY(editor.document()->defaultFont().styleStrategy() & QFont::PreferNoShaping);
+    // The same font, shaped as the toolkit shapes it: joined scripts, emoji
+    // sequences, kerning and ligatures.
+    QCOMPARE(editor.font(), standard);
+    QCOMPARE(editor.document()->defaultFont(), standard);
+    QVERIFY(!(editor.document()->defaultFont().styleStrategy() & QFont::PreferNoShaping));
 }
 
 QTEST_MAIN(TestPlainTextEdit)

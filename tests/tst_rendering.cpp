@@ -1,0 +1,665 @@
+// What the editor shows, beside a QTextEdit that keeps the toolkit's own
+// layout: both get the same font, text, options and size and are driven in
+// lockstep, and what each draws, where each puts the cursor, what a click
+// hits and what a screen reader is told must be the same. Both are rendered
+// in this process, so nothing here depends on the CPU, the fonts or the DPI:
+// only on the two layouts agreeing.
+
+#include "lazydocumentlayout.h"
+#include "plaintextedit.h"
+#include "testsupport.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QRawFont>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include <functional>
+
+using namespace TestSupport;
+
+namespace {
+
+// Paragraphs of varied length, many of them wrapping at 400 pixels.
+QString sampleText(int paragraphs)
+{
+    static const QStringList words = {"quick", "brown", "fox", "jumps", "over",
+                                      "the",   "lazy",  "dog", "naïve", "Grüße"};
+    QString text;
+    for (int p = 0; p < paragraphs; ++p) {
+        const int count = (p * 7) % 41;
+        for (int w = 0; w < count; ++w)
+            text += words[(p + w * 3) % words.size()] + QLatin1Char(' ');
+        text += QStringLiteral("end%1\n").arg(p);
+    }
+    return text;
+}
+
+QString repeated(const QString &piece, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// Whether some font on this machine draws the character itself.
+bool hasFontFor(char32_t character)
+{
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (QRawFont::fromFont(QFont(family)).supportsCharacter(character))
+            return true;
+    }
+    return false;
+}
+
+struct Twin
+{
+    PlainTextEdit ours;
+    QTextEdit theirs;
+
+    explicit Twin(QSize size = QSize(400, 300), const QFont &font = QFont())
+    {
+        for (QTextEdit *edit : both()) {
+            edit->setFont(font);
+            // No caret blinks in the pictures; keys are sent to each directly.
+            edit->setFocusPolicy(Qt::NoFocus);
+            edit->resize(size);
+            edit->show();
+        }
+    }
+    QList<QTextEdit *> both() { return {&ours, &theirs}; }
+    bool exposed()
+    {
+        return QTest::qWaitForWindowExposed(&ours) && QTest::qWaitForWindowExposed(&theirs);
+    }
+    void setText(const QString &text)
+    {
+        for (QTextEdit *edit : both())
+            edit->setPlainText(text);
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        for (QTextEdit *edit : both())
+            QTest::keyClick(edit, key, modifiers);
+    }
+    // Typed as a keyboard would send it, whatever the script.
+    void type(const QString &text)
+    {
+        for (QTextEdit *edit : both()) {
+            for (const QString &character : text.split(QString(), Qt::SkipEmptyParts)) {
+                QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
+                QApplication::sendEvent(edit, &press);
+            }
+        }
+    }
+    void resize(QSize size)
+    {
+        for (QTextEdit *edit : both())
+            edit->resize(size);
+        QTRY_COMPARE_WITH_TIMEOUT(ours.viewport()->size(), theirs.viewport()->size(), 5000);
+    }
+    void wheel(int notches)
+    {
+        for (QTextEdit *edit : both()) {
+            const QPoint at = edit->viewport()->rect().center();
+            QWheelEvent event(at, edit->viewport()->mapToGlobal(at), QPoint(),
+                              QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(edit->viewport(), &event);
+        }
+    }
+    void click(QPoint at)
+    {
+        for (QTextEdit *edit : both())
+            QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    void settle() { QApplication::processEvents(); }
+
+    // What the screen holds for our viewport, pixels scrolled by copying
+    // included, and how it differs from a fresh rendering of it.
+    QImage onScreen()
+    {
+        QWidget *viewport = ours.viewport();
+        const QPoint at = viewport->mapTo(viewport->window(), QPoint(0, 0));
+        return ours.screen()
+            ->grabWindow(viewport->window()->winId(), at.x(), at.y(), viewport->width(),
+                         viewport->height())
+            .toImage();
+    }
+    QString stale();
+
+    // The first way in which the two differ, or an empty string.
+    QString difference();
+};
+
+QImage rendered(QTextEdit *edit)
+{
+    return edit->viewport()->grab().toImage();
+}
+
+QString Twin::difference()
+{
+    settle();
+    if (ours.toPlainText() != theirs.toPlainText())
+        return QStringLiteral("the texts differ");
+    const QTextCursor ourCursor = ours.textCursor();
+    const QTextCursor theirCursor = theirs.textCursor();
+    if (ourCursor.position() != theirCursor.position() ||
+        ourCursor.anchor() != theirCursor.anchor()) {
+        return QStringLiteral("cursor %1-%2, the toolkit's %3-%4")
+            .arg(ourCursor.anchor())
+            .arg(ourCursor.position())
+            .arg(theirCursor.anchor())
+            .arg(theirCursor.position());
+    }
+    // What is drawn; this also lays out what is in view.
+    const QImage ourPicture = rendered(&ours);
+    const QImage theirPicture = rendered(&theirs);
+    // The lines of every block in view, where each stands in the view.
+    const int firstBlock = ours.cursorForPosition(QPoint(0, 0)).block().blockNumber();
+    const int lastBlock =
+        ours.cursorForPosition(QPoint(0, ours.viewport()->height())).block().blockNumber();
+    for (int number = firstBlock; number <= lastBlock; ++number) {
+        const QTextBlock mine = ours.document()->findBlockByNumber(number);
+        const QTextBlock other = theirs.document()->findBlockByNumber(number);
+        const QTextLayout *l = mine.layout();
+        const QTextLayout *m = other.layout();
+        const QPointF p = l->position() - QPointF(ours.horizontalScrollBar()->value(),
+                                                  ours.verticalScrollBar()->value());
+        const QPointF q = m->position() - QPointF(theirs.horizontalScrollBar()->value(),
+                                                  theirs.verticalScrollBar()->value());
+        QString where = QStringLiteral("block %1: ").arg(number);
+        if (p != q)
+            return where + QStringLiteral("at (%1,%2) in the view, the toolkit's at (%3,%4)")
+                               .arg(p.x())
+                               .arg(p.y())
+                               .arg(q.x())
+                               .arg(q.y());
+        if (l->lineCount() != m->lineCount())
+            return where + QStringLiteral("%1 lines, the toolkit's %2")
+                               .arg(l->lineCount())
+                               .arg(m->lineCount());
+        if (l->textOption().alignment() != m->textOption().alignment() ||
+            l->textOption().wrapMode() != m->textOption().wrapMode() ||
+            l->textOption().textDirection() != m->textOption().textDirection())
+            return where + QStringLiteral("another text option");
+        for (int i = 0; i < l->lineCount(); ++i) {
+            const QTextLine a = l->lineAt(i);
+            const QTextLine b = m->lineAt(i);
+            if (a.textStart() != b.textStart() || a.textLength() != b.textLength() ||
+                a.position() != b.position() || a.height() != b.height() || a.width() != b.width())
+                return where + QStringLiteral("line %1 is %2+%3 at %4 (%5 high, %6 wide), the "
+                                              "toolkit's %7+%8 at %9 (%10 high, %11 wide)")
+                                   .arg(i)
+                                   .arg(a.textStart())
+                                   .arg(a.textLength())
+                                   .arg(a.y())
+                                   .arg(a.height())
+                                   .arg(a.width())
+                                   .arg(b.textStart())
+                                   .arg(b.textLength())
+                                   .arg(b.y())
+                                   .arg(b.height())
+                                   .arg(b.width());
+        }
+    }
+    const QString pixels = imageDifference(ourPicture, theirPicture);
+    if (!pixels.isEmpty())
+        return QStringLiteral("the viewports differ: ") + pixels;
+    if (ours.cursorRect() != theirs.cursorRect()) {
+        return QStringLiteral("cursor rectangle (%1,%2 %3x%4), the toolkit's (%5,%6 %7x%8)")
+            .arg(ours.cursorRect().x())
+            .arg(ours.cursorRect().y())
+            .arg(ours.cursorRect().width())
+            .arg(ours.cursorRect().height())
+            .arg(theirs.cursorRect().x())
+            .arg(theirs.cursorRect().y())
+            .arg(theirs.cursorRect().width())
+            .arg(theirs.cursorRect().height());
+    }
+    // The scroll range, where it is known: the toolkit's layout finishes its
+    // work later, and ours only knows a height it has laid out.
+    theirs.document()->documentLayout()->blockBoundingRect(theirs.document()->lastBlock());
+    settle();
+    const QScrollBar *ourBar = ours.verticalScrollBar();
+    const QScrollBar *theirBar = theirs.verticalScrollBar();
+    const auto *lazy = qobject_cast<LazyDocumentLayout *>(ours.document()->documentLayout());
+    if (!lazy)
+        return QStringLiteral("the editor has lost its layout");
+    if (lazy->laidOutBlockCount() == ours.document()->blockCount() &&
+        (ourBar->maximum() != theirBar->maximum() || ourBar->value() != theirBar->value())) {
+        return QStringLiteral("scroll bar at %1 of %2, the toolkit's at %3 of %4")
+            .arg(ourBar->value())
+            .arg(ourBar->maximum())
+            .arg(theirBar->value())
+            .arg(theirBar->maximum());
+    }
+    if (ours.horizontalScrollBar()->maximum() != theirs.horizontalScrollBar()->maximum())
+        return QStringLiteral("the horizontal scroll ranges differ");
+
+    // Clicks, on a grid over the view, in the margins and below the text.
+    const QSize size = ours.viewport()->size();
+    for (int y = 0; y < size.height(); y += 7) {
+        for (int x = -2; x < size.width() + 2; x += 23) {
+            const QPoint at(x, y);
+            const int mine = ours.cursorForPosition(at).position();
+            const int theirsAt = theirs.cursorForPosition(at).position();
+            if (mine != theirsAt) {
+                return QStringLiteral("a click at (%1,%2) hits %3, the toolkit's %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(mine)
+                    .arg(theirsAt);
+            }
+        }
+    }
+
+    // What a screen reader is told about the characters in view.
+    QAccessibleInterface *ourAccess = QAccessible::queryAccessibleInterface(&ours);
+    QAccessibleInterface *theirAccess = QAccessible::queryAccessibleInterface(&theirs);
+    if (!ourAccess || !ourAccess->textInterface() || !theirAccess->textInterface())
+        return QStringLiteral("no accessible text interface");
+    const int first = ours.cursorForPosition(QPoint(0, 0)).position();
+    const int last = ours.cursorForPosition(QPoint(size.width(), size.height())).position();
+    const int step = qMax(1, (last - first) / 300);
+    const QPoint ourOrigin = ours.viewport()->mapToGlobal(QPoint(0, 0));
+    const QPoint theirOrigin = theirs.viewport()->mapToGlobal(QPoint(0, 0));
+    for (int offset = first; offset < last; offset += step) {
+        const QRect mine = ourAccess->textInterface()->characterRect(offset).translated(-ourOrigin);
+        const QRect other =
+            theirAccess->textInterface()->characterRect(offset).translated(-theirOrigin);
+        if (mine != other) {
+            return QStringLiteral("character %1 is at (%2,%3), the toolkit's at (%4,%5)")
+                .arg(offset)
+                .arg(mine.x())
+                .arg(mine.y())
+                .arg(other.x())
+                .arg(other.y());
+        }
+    }
+    return QString();
+}
+
+QString Twin::stale()
+{
+    // A repaint asked for while painting comes in the next round.
+    settle();
+    settle();
+    return imageDifference(onScreen(), rendered(&ours));
+}
+
+using Script = std::function<void(Twin &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Script)
+
+class TestRendering : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useTestSettings(); }
+    void cleanup() { clearStoredSettings(); }
+
+    void drawsAsTheToolkitLayout_data();
+    void drawsAsTheToolkitLayout();
+    void drawsCaretAndSelectionsAsTheToolkitLayout();
+    void fontWithLeading();
+    void noStalePixelsOnScreen_data();
+    void noStalePixelsOnScreen();
+    void randomEditsAgainstTheToolkitLayout();
+};
+
+void TestRendering::drawsAsTheToolkitLayout_data()
+{
+    QTest::addColumn<Script>("script");
+    QTest::addColumn<QString>("needs"); // a character some font must have
+
+    const QString longText = sampleText(3000);
+    QTest::newRow("typing into a fresh window") << Script([](Twin &t) {
+        t.type(QStringLiteral("Hello"));
+        t.key(Qt::Key_Return);
+        t.type(QStringLiteral("world, and more words to wrap the second line of the text"));
+    }) << QString();
+    QTest::newRow("one-line file")
+        << Script([](Twin &t) { t.setText(QStringLiteral("just one line")); }) << QString();
+    QTest::newRow("short file") << Script([](Twin &t) {
+        t.setText(QStringLiteral("first\nsecond\nthird"));
+    }) << QString();
+    QTest::newRow("long file") << Script([longText](Twin &t) {
+        t.setText(longText);
+        t.key(Qt::Key_Down);
+    }) << QString();
+    QTest::newRow("short file after a long one") << Script([longText](Twin &t) {
+        t.setText(longText);
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        t.setText(QStringLiteral("first\nsecond\nthird"));
+    }) << QString();
+    QTest::newRow("paste, undo and redo") << Script([](Twin &t) {
+        t.setText(sampleText(30));
+        QApplication::clipboard()->setText(sampleText(12));
+        t.key(Qt::Key_Down);
+        t.key(Qt::Key_V, Qt::ControlModifier);
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        t.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    }) << QString();
+    QTest::newRow("select all, then type") << Script([](Twin &t) {
+        t.setText(sampleText(30));
+        t.key(Qt::Key_A, Qt::ControlModifier);
+        t.type(QStringLiteral("x"));
+    }) << QString();
+    QTest::newRow("select all, then delete") << Script([](Twin &t) {
+        t.setText(sampleText(30));
+        t.key(Qt::Key_A, Qt::ControlModifier);
+        t.key(Qt::Key_Delete);
+    }) << QString();
+    QTest::newRow("Ctrl+End, PgUp, Ctrl+Home, PgDn") << Script([longText](Twin &t) {
+        t.setText(longText);
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        t.key(Qt::Key_PageUp);
+        t.key(Qt::Key_PageUp);
+        t.key(Qt::Key_Home, Qt::ControlModifier);
+        t.key(Qt::Key_PageDown);
+        t.key(Qt::Key_PageDown);
+    }) << QString();
+    QTest::newRow("Ctrl+End") << Script([longText](Twin &t) {
+        t.setText(longText);
+        t.key(Qt::Key_End, Qt::ControlModifier);
+    }) << QString();
+    QTest::newRow("resize, then arrows") << Script([](Twin &t) {
+        t.setText(sampleText(40));
+        t.key(Qt::Key_Down);
+        t.key(Qt::Key_End);
+        t.resize(QSize(250, 300));
+        t.key(Qt::Key_Down);
+        t.key(Qt::Key_End);
+        t.key(Qt::Key_Up);
+        t.resize(QSize(520, 240));
+        t.key(Qt::Key_Down);
+        t.key(Qt::Key_Home);
+    }) << QString();
+    QTest::newRow("right-to-left and mixed paragraphs") << Script([](Twin &t) {
+        t.setText(QStringLiteral("שלום עולם, זוהי פסקה בעברית שנמשכת מעבר לשורה אחת בחלון צר\n"
+                                 "English first, then עברית in the middle, and English again\n"
+                                 "עברית ואז English ואז שוב עברית\n"));
+        t.key(Qt::Key_Down);
+        t.key(Qt::Key_End);
+        t.key(Qt::Key_Left, Qt::ShiftModifier);
+    }) << QStringLiteral("ש");
+    QTest::newRow("Arabic joining") << Script([](Twin &t) {
+        t.setText(QStringLiteral("سلام عليكم ورحمة الله\nمرحبا بالعالم"));
+    }) << QStringLiteral("س");
+    QTest::newRow("emoji sequences") << Script([](Twin &t) {
+        t.setText(QStringLiteral("family \U0001F468\u200D\U0001F469\u200D\U0001F467 and flag "
+                                 "\U0001F1E9\U0001F1EA"));
+        t.key(Qt::Key_End);
+    }) << QStringLiteral("\U0001F468");
+    QTest::newRow("kerning and ligatures") << Script([](Twin &t) {
+        t.setText(QStringLiteral("AVATAR WAVE Ta To office affine flight"));
+    }) << QString();
+    QTest::newRow("CJK") << Script([](Twin &t) {
+        t.setText(repeated(QStringLiteral("東京は日本の首都です。"), 60));
+        t.key(Qt::Key_Down);
+    }) << QString();
+    QTest::newRow("tabs") << Script([](Twin &t) {
+        t.setText(QStringLiteral("a\tb\tc\n\tindented\n1\t22\t333\t4444"));
+        for (QTextEdit *edit : t.both())
+            edit->setTabStopDistance(33);
+    }) << QString();
+    QTest::newRow("no-break-space paragraph") << Script([](Twin &t) {
+        t.setText(repeated(QStringLiteral("word\u00A0"), 3000) + QStringLiteral("\nafter"));
+        t.key(Qt::Key_Down);
+        t.key(Qt::Key_End);
+    }) << QString();
+    for (const int length : {LazyDocumentLayout::longestWordWrappedRun,
+                             LazyDocumentLayout::longestWordWrappedRun + 1}) {
+        QTest::addRow("a run of %d characters in a paragraph", length) << Script([length](Twin &t) {
+            t.setText(QStringLiteral("ordinary words before the run ") +
+                      QString(length, QLatin1Char('x')) +
+                      QStringLiteral(" and ordinary words after it, to wrap"));
+            t.key(Qt::Key_Down);
+            t.key(Qt::Key_PageDown);
+        }) << QString();
+    }
+    QTest::newRow("a long URL") << Script([](Twin &t) {
+        t.setText(QStringLiteral("see https://example.org/") +
+                  repeated(QStringLiteral("path-segment/"), 400) + QStringLiteral(" done"));
+    }) << QString();
+    QTest::newRow("empty lines") << Script([](Twin &t) {
+        t.setText(QStringLiteral("\n\n\nafter three empty lines\n\n"));
+        t.key(Qt::Key_Down);
+        t.key(Qt::Key_Down);
+    }) << QString();
+    QTest::newRow("no wrapping") << Script([](Twin &t) {
+        for (QTextEdit *edit : t.both())
+            edit->setLineWrapMode(QTextEdit::NoWrap);
+        t.setText(QString(300, QLatin1Char('w')) + QStringLiteral("\nshort\n"));
+        t.key(Qt::Key_End);
+    }) << QString();
+    QTest::newRow("wheel through the text") << Script([](Twin &t) {
+        t.setText(sampleText(300));
+        t.wheel(-5);
+        t.wheel(-3);
+        t.wheel(2);
+    }) << QString();
+    QTest::newRow("click after scrolling") << Script([](Twin &t) {
+        t.setText(sampleText(300));
+        t.wheel(-4);
+        t.click(QPoint(120, 140));
+        t.key(Qt::Key_Down, Qt::ShiftModifier);
+    }) << QString();
+    QTest::newRow("alignment and direction changed") << Script([](Twin &t) {
+        t.setText(sampleText(20));
+        for (QTextEdit *edit : t.both()) {
+            QTextOption option = edit->document()->defaultTextOption();
+            option.setAlignment(Qt::AlignHCenter);
+            edit->document()->setDefaultTextOption(option);
+        }
+        t.key(Qt::Key_Down);
+        for (QTextEdit *edit : t.both())
+            edit->setLayoutDirection(Qt::RightToLeft);
+    }) << QString();
+}
+
+void TestRendering::drawsAsTheToolkitLayout()
+{
+    QFETCH(Script, script);
+    QFETCH(QString, needs);
+    if (!needs.isEmpty() && !hasFontFor(needs.toUcs4().first()))
+        QSKIP("no font on this machine draws this script");
+    Twin twin;
+    QVERIFY(twin.exposed());
+    QCOMPARE(twin.difference(), QString());
+    script(twin);
+    const QString difference = twin.difference();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// The caret, a selection and a whole-line highlight, drawn by each layout
+// into a picture of its own from the same paint context.
+void TestRendering::drawsCaretAndSelectionsAsTheToolkitLayout()
+{
+    Twin twin;
+    QVERIFY(twin.exposed());
+    twin.setText(QStringLiteral("first line of text\nשלום עולם\n\nlast line, a little longer"));
+    twin.settle();
+    struct Case
+    {
+        int cursor;
+        int anchor;
+        bool fullWidth;
+    };
+    const QList<Case> cases = {{0, 0, false},  {7, 7, false},   {22, 22, false}, {36, 36, false},
+                               {3, 25, false}, {19, 40, false}, {10, 10, true},  {25, 25, true}};
+    for (const Case &c : cases) {
+        QList<QImage> pictures;
+        for (QTextEdit *edit : twin.both()) {
+            QTextCursor cursor(edit->document());
+            cursor.setPosition(c.anchor);
+            cursor.setPosition(c.cursor, QTextCursor::KeepAnchor);
+            QAbstractTextDocumentLayout::PaintContext context;
+            context.cursorPosition = c.cursor;
+            context.palette = edit->palette();
+            QAbstractTextDocumentLayout::Selection selection;
+            selection.cursor = cursor;
+            selection.format.setBackground(Qt::darkBlue);
+            selection.format.setForeground(Qt::white);
+            if (c.fullWidth)
+                selection.format.setProperty(QTextFormat::FullWidthSelection, true);
+            context.selections << selection;
+            QImage picture(edit->viewport()->size(), QImage::Format_ARGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            edit->document()->documentLayout()->draw(&painter, context);
+            painter.end();
+            pictures << picture;
+        }
+        const QString difference = imageDifference(pictures[0], pictures[1]);
+        QVERIFY2(difference.isEmpty(),
+                 qPrintable(QStringLiteral("cursor %1, anchor %2: ").arg(c.cursor).arg(c.anchor) +
+                            difference));
+    }
+}
+
+// A font with leading has taller lines than its glyphs alone.
+void TestRendering::fontWithLeading()
+{
+    QFont withLeading;
+    for (const QString &family : QFontDatabase::families()) {
+        if (QFontMetricsF(QFont(family)).leading() > 0.5) {
+            withLeading = QFont(family);
+            break;
+        }
+    }
+    if (QFontMetricsF(withLeading).leading() <= 0.5)
+        QSKIP("no font on this machine has leading");
+    Twin twin(QSize(400, 300), withLeading);
+    QVERIFY(twin.exposed());
+    twin.setText(sampleText(30));
+    twin.key(Qt::Key_Down);
+    const QString difference = twin.difference();
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+void TestRendering::noStalePixelsOnScreen_data()
+{
+    QTest::addColumn<Script>("script");
+    // Lines of many lengths, most of them estimated until they are shown.
+    QTest::newRow("wheel up and down through text not laid out") << Script([](Twin &t) {
+        QScrollBar *bar = t.ours.verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        for (int notch = 0; notch < 12; ++notch) {
+            t.wheel(1);
+            QCOMPARE(t.stale(), QString());
+        }
+        for (int notch = 0; notch < 6; ++notch) {
+            t.wheel(-1);
+            QCOMPARE(t.stale(), QString());
+        }
+    });
+    QTest::newRow("thumb dragged, then a click") << Script([](Twin &t) {
+        QScrollBar *bar = t.ours.verticalScrollBar();
+        bar->setSliderDown(true);
+        bar->setSliderPosition(bar->maximum() / 3);
+        bar->setSliderDown(false);
+        QApplication::processEvents();
+        QTest::mouseClick(t.ours.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 150));
+        // The caret lands on the line clicked, and the view stays.
+        const QRect caret = t.ours.cursorRect();
+        QVERIFY2(qAbs(caret.center().y() - 150) < caret.height(),
+                 qPrintable(QString::number(caret.center().y())));
+        t.wheel(2);
+    });
+    QTest::newRow("page up through text not laid out") << Script([](Twin &t) {
+        QScrollBar *bar = t.ours.verticalScrollBar();
+        bar->setValue(bar->maximum() / 2);
+        QTest::mouseClick(t.ours.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(50, 50));
+        for (int page = 0; page < 4; ++page)
+            QTest::keyClick(&t.ours, Qt::Key_PageUp);
+    });
+}
+
+// What the screen holds for the viewport (pixels scrolled by copying
+// included) is what a fresh rendering of it draws.
+void TestRendering::noStalePixelsOnScreen()
+{
+    QFETCH(Script, script);
+    Twin twin;
+    QVERIFY(twin.exposed());
+    // Lines of many lengths, of narrow and of wide letters: their estimated
+    // heights are far from the truth.
+    QString text;
+    const QString letters = QStringLiteral("iWmlM");
+    for (int i = 0; i < 6000; ++i) {
+        const QString word(7, letters[i % letters.size()]);
+        text += repeated(word + QLatin1Char(' '), (i * 37) % 41) + QStringLiteral("[%1]\n").arg(i);
+    }
+    twin.ours.setPlainText(text);
+    if (twin.onScreen().isNull())
+        QSKIP("this platform cannot grab what is on screen");
+    QTRY_COMPARE(twin.stale(), QString());
+    script(twin);
+    QTRY_COMPARE(twin.stale(), QString());
+}
+
+// Mixed edits, cursor moves and resizes from a fixed seed, compared with the
+// toolkit's layout after every step.
+void TestRendering::randomEditsAgainstTheToolkitLayout()
+{
+    Twin twin;
+    QVERIFY(twin.exposed());
+    twin.setText(sampleText(60));
+    QRandomGenerator random(20261231);
+    const QList<Qt::Key> moves = {Qt::Key_Up,       Qt::Key_Down,   Qt::Key_Left, Qt::Key_Right,
+                                  Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_End};
+    const QStringList pieces = {QStringLiteral("word "), QStringLiteral("longerword "),
+                                QStringLiteral("שלום "), QStringLiteral("\t"),
+                                QString(90, QLatin1Char('z'))};
+    QString steps;
+    for (int step = 0; step < 120; ++step) {
+        const int what = random.bounded(10);
+        if (what < 4) {
+            const QString piece = pieces[random.bounded(pieces.size())];
+            steps += QStringLiteral(" type '%1'").arg(piece.left(8));
+            twin.type(piece);
+        } else if (what < 5) {
+            steps += QStringLiteral(" return");
+            twin.key(Qt::Key_Return);
+        } else if (what < 6) {
+            steps += QStringLiteral(" backspace");
+            twin.key(Qt::Key_Backspace);
+        } else if (what < 9) {
+            const Qt::Key key = moves[random.bounded(moves.size())];
+            const bool shift = random.bounded(3) == 0;
+            steps += QStringLiteral(" key %1%2").arg(int(key)).arg(shift ? "+shift" : "");
+            twin.key(key, shift ? Qt::ShiftModifier : Qt::NoModifier);
+        } else {
+            // From the top: further down, the text above the view is only
+            // estimated after a width change, so the same scroll value
+            // shows other lines than with the toolkit's layout.
+            const QSize size(200 + random.bounded(400), 150 + random.bounded(300));
+            steps += QStringLiteral(" top, resize %1x%2").arg(size.width()).arg(size.height());
+            twin.key(Qt::Key_Home, Qt::ControlModifier);
+            twin.resize(size);
+        }
+        const QString difference = twin.difference();
+        QVERIFY2(difference.isEmpty(),
+                 qPrintable(QStringLiteral("%1, after%2").arg(difference, steps.right(300))));
+    }
+}
+
+QTEST_MAIN(TestRendering)
+#include "tst_rendering.moc"
