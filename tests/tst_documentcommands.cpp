@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -93,6 +94,8 @@ private slots:
     void translatedTitleMayPutTheProgramFirst();
     void readShowsTheWaitCursorOnlyDuringTheTransfer();
     void statusMessagesExpire();
+    void warningKeepsPlaceMarkersInTheName_data();
+    void warningKeepsPlaceMarkersInTheName();
 
 private:
     QString pathOf(const QString &name) const { return folder->filePath(name); }
@@ -824,8 +827,35 @@ void TestDocumentCommands::statusMessagesExpire()
     QVERIFY(QMetaObject::invokeMethod(&window, "save", Q_RETURN_ARG(bool, saved)));
     QVERIFY(saved);
     QCOMPARE(QFileInfo(path).size(), 0);
+    QElapsedTimer shown;
+    shown.start();
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("File saved"));
-    QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(), QString(), 5000);
+    // Two seconds: long enough to read, and then gone.
+    QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(), QString(), 2500);
+    QVERIFY2(shown.elapsed() >= 1500, qPrintable(QString::number(shown.elapsed())));
+}
+
+void TestDocumentCommands::warningKeepsPlaceMarkersInTheName_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("%1 in the name") << QStringLiteral("100%1.txt");
+    QTest::newRow("%2 in the name") << QStringLiteral("%2.txt");
+}
+
+void TestDocumentCommands::warningKeepsPlaceMarkersInTheName()
+{
+    QFETCH(QString, name);
+    const QString path = pathOf(QStringLiteral("missing/") + name);
+    MainWindow window;
+    window.show();
+    editorOf(window)->setPlainText(QStringLiteral("text"));
+    ModalAnswer dialogs({ModalAnswer::chooseFile(path), ModalAnswer::clickButton(QMessageBox::Ok)});
+    bool saved = true;
+    QVERIFY(QMetaObject::invokeMethod(&window, "saveAs", Q_RETURN_ARG(bool, saved)));
+    QVERIFY(dialogs.answered());
+    QVERIFY(!saved);
+    QCOMPARE(dialogs.text(1), QStringLiteral("Cannot write file ") + path +
+                                  QStringLiteral(":\nNo such file or directory."));
 }
 
 QTEST_MAIN(TestDocumentCommands)

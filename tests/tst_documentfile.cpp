@@ -16,8 +16,13 @@
 
 #include <QElapsedTimer>
 
+#include <QScopeGuard>
+
+#include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -87,6 +92,9 @@ private slots:
     void groupThatCannotBeGivenIsKeptInPlace();
     void saveOfAnotherUsersFileKeepsItsOwner();
     void saveWorksInAFolderThatCannotBeWritten();
+    void relativeLinkIsResolvedFromItsOwnFolder();
+    void slowFifoReaderGetsEveryByte();
+    void fileCutShortWhileReadIsReadAsItIs();
 
 private:
     std::unique_ptr<QTemporaryDir> folder;
@@ -187,10 +195,12 @@ void TestDocumentFile::refusesWhatItCannotRead_data()
     QTest::newRow("truncated sequence at the end")
         << "cut.txt"
         << "file" << QByteArray("ends in \xe2\x82") << "The file is not valid UTF-8 text";
-    QTest::newRow("the editor's frame marks")
-        << "marks.txt"
-        << "file" << QByteArray("a\xef\xb7\x90z\n")
-        << "The file contains characters that the editor cannot keep";
+    for (const char *mark : {"\xef\xb7\x90", "\xef\xb7\x91"}) {
+        QTest::addRow("the editor's frame mark %s", mark[2] == '\x90' ? "U+FDD0" : "U+FDD1")
+            << "marks.txt"
+            << "file" << QByteArray("a") + mark + "z\n"
+            << "The file contains characters that the editor cannot keep";
+    }
     QTest::newRow("binary file") << "picture.png"
                                  << "file" << picture << "The file is not valid UTF-8 text";
     QTest::newRow("odd-length UTF-16") << "odd.txt"
@@ -198,6 +208,12 @@ void TestDocumentFile::refusesWhatItCannotRead_data()
     QTest::newRow("lone surrogate in UTF-16")
         << "lone.txt"
         << "file" << QByteArray("\xff\xfeh\0\x00\xd8i\0", 8) << notUtf16;
+    QTest::newRow("lone surrogate in UTF-16 big-endian")
+        << "lone-be.txt"
+        << "file" << QByteArray("\xfe\xff\0h\xd8\x00\0i", 8) << notUtf16;
+    QTest::newRow("UTF-32 big-endian beyond U+10FFFF")
+        << "beyond-be.txt"
+        << "file" << QByteArray("\0\0\xfe\xff\0\0\0h\0\x11\0\0", 12) << notUtf32;
     QTest::newRow("UTF-32 beyond U+10FFFF")
         << "beyond.txt"
         << "file" << QByteArray("\xff\xfe\0\0h\0\0\0\0\0\x11\0", 12) << notUtf32;
@@ -447,6 +463,94 @@ void TestDocumentFile::saveWorksInAFolderThatCannotBeWritten()
     QVERIFY2(saved, qPrintable(error));
     QCOMPARE(readBytes(path), QByteArray("new\n"));
     QCOMPARE(entriesOf(pathOf("locked")), QStringList{"doc.txt"});
+}
+
+// A relative link names a file beside the link, wherever the program runs.
+void TestDocumentFile::relativeLinkIsResolvedFromItsOwnFolder()
+{
+    QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("notes")));
+    QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("elsewhere")));
+    const QString target = pathOf("notes/target.txt");
+    const QString decoy = pathOf("elsewhere/target.txt");
+    QVERIFY(writeBytes(target, "old\n"));
+    QVERIFY(writeBytes(decoy, "decoy\n"));
+    QVERIFY(::symlink("target.txt", QFile::encodeName(pathOf("notes/link.txt")).constData()) == 0);
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(pathOf("elsewhere")));
+    auto back = qScopeGuard([&] { QDir::setCurrent(before); });
+    QString error;
+    QVERIFY2(save(pathOf("notes/link.txt"), QStringLiteral("new\n"), &error), qPrintable(error));
+    QCOMPARE(readBytes(target), QByteArray("new\n"));
+    QCOMPARE(readBytes(decoy), QByteArray("decoy\n"));
+    QVERIFY(QFileInfo(pathOf("notes/link.txt")).isSymLink());
+}
+
+// Writing into a FIFO waits for its reader, however slow: the whole text
+// arrives, and the save succeeds.
+void TestDocumentFile::slowFifoReaderGetsEveryByte()
+{
+    const QString fifo = pathOf("fifo");
+    const QString received = pathOf("received.txt");
+    QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    const QString text = QString::fromUtf8(generatedText(1024 * 1024));
+    const qint64 expected = text.toUtf8().size();
+    int ready[2];
+    QVERIFY(::pipe(ready) == 0);
+    const pid_t reader = ::fork();
+    QVERIFY(reader >= 0);
+    if (reader == 0) {
+        // Holds a write end of its own, so that it sees no end of file
+        // before the save opens the FIFO, and reads in small pieces, so
+        // that the pipe fills up.
+        ::alarm(30);
+        const QByteArray name = QFile::encodeName(fifo);
+        const int in = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+        const int keep = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+        const int out =
+            ::open(QFile::encodeName(received).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (in < 0 || keep < 0 || out < 0)
+            ::_exit(2);
+        ::fcntl(in, F_SETFL, ::fcntl(in, F_GETFL) & ~O_NONBLOCK);
+        if (::write(ready[1], "r", 1) != 1)
+            ::_exit(2);
+        char piece[512];
+        for (qint64 done = 0; done < expected;) {
+            const ssize_t n = ::read(in, piece, sizeof piece);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0 || ::write(out, piece, size_t(n)) != n)
+                ::_exit(3);
+            done += n;
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+    ::close(ready[0]);
+
+    QString error;
+    const bool saved = save(fifo, text, &error);
+    if (!saved)
+        ::kill(reader, SIGKILL); // it would wait for the rest
+    int status = 0;
+    QCOMPARE(::waitpid(reader, &status, 0), reader);
+    QVERIFY2(saved, qPrintable(error));
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    QCOMPARE(readBytes(received), text.toUtf8());
+}
+
+void TestDocumentFile::fileCutShortWhileReadIsReadAsItIs()
+{
+    const QString path = pathOf("shrinking.txt");
+    QVERIFY(writeBytes(path, generatedText(256 * 1024)));
+    DocumentFile file(path);
+    QVERIFY(file.openForReading());
+    // Another program cuts the file between the open and the read.
+    QVERIFY(::truncate(QFile::encodeName(path).constData(), 12) == 0);
+    QString text;
+    QVERIFY2(file.read(&text), qPrintable(file.errorString()));
+    QCOMPARE(text, QString::fromUtf8(generatedText(256 * 1024).left(12)));
 }
 
 QTEST_MAIN(TestDocumentFile)

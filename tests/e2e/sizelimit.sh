@@ -27,4 +27,14 @@ cmp -s "$file" "$WORK/old.txt" || fail "the file changed"
 [ -z "$(find "$WORK/files" -name '.*' -type f)" ] || fail "a temporary file was left"
 
 escape_close_prompt "$window"
+kill "$PROGRAM_PID"
+wait "$PROGRAM_PID" 2>/dev/null || true
+
+# With no file size allowed at all, closing still ends cleanly, though the
+# settings store cannot write its file.
+FILE_SIZE_LIMIT_KB=0 start_program
+window=$(wait_for_window "untitled.txt - Quillmere")
+focus "$window"
+press ctrl+q
+expect_exit_status 0
 pass
