@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -96,6 +97,22 @@ inline void clearStoredSettings()
     QSettings settings(QStringLiteral("Brimvale"), QStringLiteral("Quillmere Example"));
     settings.clear();
     settings.sync();
+}
+
+inline // Paragraphs of varied length, many of them wrapping at 400 pixels.
+    QString
+    sampleText(int paragraphs)
+{
+    static const QStringList words = {"quick", "brown", "fox", "jumps", "over",
+                                      "the",   "lazy",  "dog", "naïve", "Grüße"};
+    QString text;
+    for (int p = 0; p < paragraphs; ++p) {
+        const int count = (p * 7) % 41;
+        for (int w = 0; w < count; ++w)
+            text += words[(p + w * 3) % words.size()] + QLatin1Char(' ');
+        text += QStringLiteral("end%1\n").arg(p);
+    }
+    return text;
 }
 
 } // namespace TestSupport

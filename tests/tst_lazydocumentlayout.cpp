@@ -31,21 +31,6 @@ LazyDocumentLayout *layoutOf(QTextEdit &editor)
     return qobject_cast<LazyDocumentLayout *>(editor.document()->documentLayout());
 }
 
-// Paragraphs of varied length, many of them wrapping at 400 pixels.
-QString sampleText(int paragraphs)
-{
-    static const QStringList words = {"quick", "brown", "fox", "jumps", "over",
-                                      "the",   "lazy",  "dog", "naïve", "Grüße"};
-    QString text;
-    for (int p = 0; p < paragraphs; ++p) {
-        const int count = (p * 7) % 41;
-        for (int w = 0; w < count; ++w)
-            text += words[(p + w * 3) % words.size()] + QLatin1Char(' ');
-        text += QStringLiteral("end%1\n").arg(p);
-    }
-    return text;
-}
-
 // The editor and the toolkit's own layout with the same text, font and size.
 struct Pair
 {
