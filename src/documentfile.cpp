@@ -20,6 +20,9 @@ namespace {
 // generously rounded up from what a loaded document was seen to take.
 constexpr qint64 documentBytesPerCharacter = 4;
 constexpr qint64 documentBytesPerLine = 400;
+// Beyond the size a file gives, so that its end is seen without a second
+// allocation.
+constexpr qint64 readAhead = 4096;
 
 void normaliseLineEnds(QString *text)
 {
@@ -39,6 +42,11 @@ bool memoryAllowsDocument(const QString &text)
     const qint64 needed = text.size() * documentBytesPerCharacter + lines * documentBytesPerLine;
     std::unique_ptr<char[]> probe(new (std::nothrow) char[size_t(needed)]);
     return probe != nullptr;
+}
+
+QString tooLargeForTheEditor()
+{
+    return QCoreApplication::translate("MainWindow", "The file is too large for the editor");
 }
 
 QString tooLargeReason()
@@ -85,10 +93,8 @@ bool DocumentFile::openForReading()
         return failWithSystemReason(EISDIR);
     if (!S_ISREG(status.st_mode))
         return fail(QCoreApplication::translate("MainWindow", "Not a regular file"));
-    if (status.st_size > maximumSize) {
-        return fail(
-            QCoreApplication::translate("MainWindow", "The file is too large for the editor"));
-    }
+    if (status.st_size > maximumSize)
+        return fail(tooLargeForTheEditor());
     size = status.st_size;
     fileIdentity = FileIdentity::ofDescriptor(descriptor);
     return true;
@@ -101,11 +107,17 @@ bool DocumentFile::read(QString *text)
     // changed yet.
     try {
         QByteArray bytes;
-        // A file may grow while it is read; what is there at the start is read.
-        bytes.resize(size);
+        // Files of /proc and /sys say they are empty, and a file may grow
+        // while it is read: it is read to its end, within the size limit.
+        bytes.resize(qsizetype(size) + readAhead);
         qint64 done = 0;
-        while (done < size) {
-            const ssize_t n = ::read(descriptor, bytes.data() + done, size_t(size - done));
+        for (;;) {
+            if (done == bytes.size()) {
+                if (done > maximumSize)
+                    return fail(tooLargeForTheEditor());
+                bytes.resize(qsizetype(qMin(qint64(bytes.size()) * 2, maximumSize + 1)));
+            }
+            const ssize_t n = ::read(descriptor, bytes.data() + done, size_t(bytes.size() - done));
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
@@ -115,6 +127,8 @@ bool DocumentFile::read(QString *text)
                 break;
             done += n;
         }
+        if (done > maximumSize)
+            return fail(tooLargeForTheEditor());
         bytes.truncate(done);
 
         QString decoded;
@@ -137,10 +151,28 @@ bool DocumentFile::openForWriting()
     return writer.open() || fail(writer.errorString());
 }
 
+bool DocumentFile::write(const QTextDocument &document)
+{
+    // The text and its bytes are copies of a document that may take most of
+    // the memory there is; running out of it fails the save, which changes
+    // nothing, instead of ending the program.
+    try {
+        return write(textOf(document));
+    } catch (const std::bad_alloc &) {
+        writer.abandon();
+        return fail(tooLargeReason());
+    }
+}
+
 bool DocumentFile::write(const QString &text)
 {
-    if (!writer.write(text.toUtf8()))
-        return fail(writer.errorString());
+    try {
+        if (!writer.write(text.toUtf8()))
+            return fail(writer.errorString());
+    } catch (const std::bad_alloc &) {
+        writer.abandon();
+        return fail(tooLargeReason());
+    }
     fileIdentity = writer.identity();
     return true;
 }

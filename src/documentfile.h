@@ -13,7 +13,9 @@ class QTextDocument;
 // - reading takes regular files only, without waiting on FIFOs or devices,
 //   refuses what the editor could not hold and text that does not decode
 //   exactly, and turns CRLF and lone CR line ends into LF;
-// - writing goes through SafeWriter, which never leaves a damaged old file.
+// - writing goes through SafeWriter, which never leaves a damaged old file;
+// - running out of memory fails either with a reason, like any other
+//   failure.
 //
 // Each step returns false on failure, and errorString() then gives the reason.
 class DocumentFile
@@ -28,6 +30,7 @@ public:
     bool read(QString *text);
 
     bool openForWriting();
+    bool write(const QTextDocument &document);
     bool write(const QString &text);
 
     QString errorString() const { return error; }

@@ -10,7 +10,9 @@ namespace {
 
 const char propertyName[] = "quillmereFileIdentity";
 
-FileIdentity fromStatus(const struct stat &status)
+} // namespace
+
+FileIdentity FileIdentity::ofStatus(const struct stat &status)
 {
     FileIdentity identity;
     identity.exists = true;
@@ -21,14 +23,12 @@ FileIdentity fromStatus(const struct stat &status)
     return identity;
 }
 
-} // namespace
-
 FileIdentity FileIdentity::of(const QString &path)
 {
     struct stat status;
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return FileIdentity();
-    return fromStatus(status);
+    return ofStatus(status);
 }
 
 FileIdentity FileIdentity::ofDescriptor(int descriptor)
@@ -36,7 +36,7 @@ FileIdentity FileIdentity::ofDescriptor(int descriptor)
     struct stat status;
     if (::fstat(descriptor, &status) != 0)
         return FileIdentity();
-    return fromStatus(status);
+    return ofStatus(status);
 }
 
 void FileIdentity::remember(QTextDocument *document, const FileIdentity &identity)

@@ -5,6 +5,7 @@
 #include <QString>
 
 class QTextDocument;
+struct stat;
 
 // What tells one state of a file on disk from another: which file it is
 // (device and inode) and what was last done to it (size, modification time
@@ -22,6 +23,7 @@ struct FileIdentity
     // (or cannot be looked at) does not exist.
     static FileIdentity of(const QString &path);
     static FileIdentity ofDescriptor(int descriptor);
+    static FileIdentity ofStatus(const struct stat &status);
 
     bool operator==(const FileIdentity &other) const
     {

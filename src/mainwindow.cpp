@@ -3,6 +3,7 @@
 #include "documentfile.h"
 #include "fileidentity.h"
 #include "plaintextedit.h"
+#include "settingsfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -244,16 +245,28 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::loadWindowSettings()
 {
-    QSettings settings(QStringLiteral("Brimvale"), QStringLiteral("Quillmere Example"));
-    const QPoint position = settings.value(QStringLiteral("pos"), QPoint(200, 200)).toPoint();
-    const QSize size = settings.value(QStringLiteral("size"), QSize(400, 400)).toSize();
+    const QString organization = QStringLiteral("Brimvale");
+    const QString application = QStringLiteral("Quillmere Example");
+    QPoint position(200, 200);
+    QSize size(400, 400);
+    // A settings file that is not a regular file would block the store or
+    // feed it something else; the window then opens at its defaults.
+    if (SettingsFile::isUsable(organization, application)) {
+        QSettings settings(organization, application);
+        position = settings.value(QStringLiteral("pos"), position).toPoint();
+        size = settings.value(QStringLiteral("size"), size).toSize();
+    }
     resize(size);
     move(position);
 }
 
 void MainWindow::storeWindowSettings()
 {
-    QSettings settings(QStringLiteral("Brimvale"), QStringLiteral("Quillmere Example"));
+    const QString organization = QStringLiteral("Brimvale");
+    const QString application = QStringLiteral("Quillmere Example");
+    if (!SettingsFile::isUsable(organization, application))
+        return;
+    QSettings settings(organization, application);
     settings.setValue(QStringLiteral("pos"), pos());
     settings.setValue(QStringLiteral("size"), size());
 }
@@ -307,7 +320,7 @@ bool MainWindow::writeDocument(const QString &path)
     }
 
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    const bool written = file.write(DocumentFile::textOf(*editor->document()));
+    const bool written = file.write(*editor->document());
     QApplication::restoreOverrideCursor();
     if (written)
         FileIdentity::remember(editor->document(), file.identity());

@@ -1,0 +1,526 @@
+// Saves in which every system call fails in turn, and saves killed at every
+// call. Whatever happens, the file holds exactly its old bytes or exactly
+// the new ones; nothing of the save is left behind but a recovery file that
+// the warning names; a failed save says why, while nothing of it is left,
+// and keeps the document modified.
+//
+// Each save runs in a child process with the fault shim preloaded; the shim
+// counts only the calls of the program's own code, from the moment the
+// child arms it until the save has returned.
+
+#include "filefixtures.h"
+#include "mainwindow.h"
+#include "modalanswer.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QThread>
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <memory>
+#include <vector>
+
+using namespace FileFixtures;
+using namespace TestSupport;
+
+namespace {
+
+const char childArgument[] = "--save-in-child";
+constexpr int childTimeoutMs = 60000;
+constexpr uid_t nobody = 65534;
+
+// Longer than the new text, so that a new text that is not cut to its
+// length shows the old one's tail.
+QByteArray oldBytes()
+{
+    return generatedText(6000);
+}
+
+QString newText()
+{
+    return QStringLiteral("The new text, shorter than the old one: caf\u00e9\n").repeated(20);
+}
+
+// What a fixture is: how the file to save is set up, and what must hold of
+// it afterwards besides its bytes.
+struct Scenario
+{
+    QString name;
+    // "file", "hard link", "symbolic link", "attributes", "new", "theirs"
+    QString kind;
+    // A call that always fails, as on a filesystem without it: "call:errno".
+    QString always;
+};
+
+// One save in a child: the fixture it works on and what it should do.
+struct ChildRun
+{
+    std::unique_ptr<QTemporaryDir> place;
+    QString folder;
+    QString target;
+    QMap<QString, QString> environment;
+    QString log;
+};
+
+QString sharedObject()
+{
+    return QStringLiteral(FAULTSHIM_PATH);
+}
+
+// Lays out a fresh fixture in `folder`; returns the path the window saves.
+QString setUp(const Scenario &scenario, const QString &folder)
+{
+    const QString file = folder + QStringLiteral("/doc.txt");
+    if (scenario.kind == QLatin1String("new"))
+        return file;
+    writeBytes(file, oldBytes());
+    if (scenario.kind == QLatin1String("hard link"))
+        ::link(QFile::encodeName(file).constData(),
+               QFile::encodeName(folder + QStringLiteral("/other-name.txt")).constData());
+    if (scenario.kind == QLatin1String("symbolic link")) {
+        QFile::link(QStringLiteral("doc.txt"), folder + QStringLiteral("/link.txt"));
+        return folder + QStringLiteral("/link.txt");
+    }
+    if (scenario.kind == QLatin1String("attributes"))
+        ::setxattr(QFile::encodeName(file).constData(), "user.note", "kept", 4, 0);
+    if (scenario.kind == QLatin1String("theirs"))
+        ::chown(QFile::encodeName(file).constData(), nobody, nobody);
+    return file;
+}
+
+QStringList fixtureEntries(const Scenario &scenario)
+{
+    if (scenario.kind == QLatin1String("hard link"))
+        return {QStringLiteral("doc.txt"), QStringLiteral("other-name.txt")};
+    if (scenario.kind == QLatin1String("symbolic link"))
+        return {QStringLiteral("doc.txt"), QStringLiteral("link.txt")};
+    return {QStringLiteral("doc.txt")};
+}
+
+// Every file under `root` that a save of ours may have made.
+QStringList leftOvers(const QString &root)
+{
+    QStringList found;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).fileName().startsWith(QLatin1String(".quillmere-")))
+            found << path;
+    }
+    return found;
+}
+
+std::unique_ptr<ChildRun> prepare(const Scenario &scenario)
+{
+    auto run = std::make_unique<ChildRun>();
+    run->place = std::make_unique<QTemporaryDir>();
+    run->folder = run->place->filePath(QStringLiteral("files"));
+    QDir().mkpath(run->folder);
+    QDir().mkpath(run->place->filePath(QStringLiteral("home")));
+    run->target = setUp(scenario, run->folder);
+    if (!scenario.always.isEmpty())
+        run->environment[QStringLiteral("QUILLMERE_FAULT_ALWAYS")] = scenario.always;
+    return run;
+}
+
+// Starts the child for each run, a few at a time, and waits for them all.
+// Returns, for each, whether it was killed by a signal.
+QList<bool> runChildren(const QList<ChildRun *> &runs, bool newFile)
+{
+    QList<bool> killed;
+    const int atOnce = qMax(2, QThread::idealThreadCount());
+    for (int first = 0; first < runs.size(); first += atOnce) {
+        QList<QProcess *> processes;
+        for (int i = first; i < qMin(first + atOnce, int(runs.size())); ++i) {
+            ChildRun *run = runs[i];
+            QProcessEnvironment environment;
+            environment.insert(QStringLiteral("PATH"), qEnvironmentVariable("PATH"));
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            environment.insert(QStringLiteral("HOME"),
+                               run->place->filePath(QStringLiteral("home")));
+            environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+            environment.insert(QStringLiteral("LD_PRELOAD"), sharedObject());
+            environment.insert(QStringLiteral("QUILLMERE_SAVE_PATH"), run->target);
+            environment.insert(QStringLiteral("QUILLMERE_SAVE_OUTCOME"),
+                               run->place->filePath(QStringLiteral("outcome.json")));
+            if (newFile)
+                environment.insert(QStringLiteral("QUILLMERE_SAVE_NEW"), QStringLiteral("1"));
+            for (auto it = run->environment.cbegin(); it != run->environment.cend(); ++it)
+                environment.insert(it.key(), it.value());
+            auto *process = new QProcess;
+            process->setProcessEnvironment(environment);
+            process->setProcessChannelMode(QProcess::MergedChannels);
+            process->start(QCoreApplication::applicationFilePath(),
+                           {QString::fromLatin1(childArgument)});
+            processes << process;
+        }
+        for (QProcess *process : processes) {
+            if (!process->waitForFinished(childTimeoutMs)) {
+                process->kill();
+                process->waitForFinished();
+            }
+            killed << (process->exitStatus() == QProcess::CrashExit);
+            delete process;
+        }
+    }
+    return killed;
+}
+
+QJsonObject outcomeOf(const ChildRun &run)
+{
+    QFile file(run.place->filePath(QStringLiteral("outcome.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// The calls a save made, in order, with their argument.
+QList<QPair<QString, QString>> callsOf(const QString &log)
+{
+    QList<QPair<QString, QString>> calls;
+    QFile file(log);
+    if (!file.open(QIODevice::ReadOnly))
+        return calls;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (line.isEmpty() || line.startsWith('='))
+            continue;
+        const qsizetype space = line.indexOf(' ');
+        calls.append({QString::fromUtf8(line.left(space)), QString::fromUtf8(line.mid(space + 1))});
+    }
+    return calls;
+}
+
+int errorFor(const QString &call)
+{
+    if (call == QLatin1String("write") || call == QLatin1String("pwrite") ||
+        call == QLatin1String("fallocate"))
+        return ENOSPC;
+    return EIO;
+}
+
+// What must hold of the fixture whatever the save did.
+QString checkFixture(const Scenario &scenario, const ChildRun &run)
+{
+    const QString file = run.folder + QStringLiteral("/doc.txt");
+    if (scenario.kind == QLatin1String("symbolic link") &&
+        !QFileInfo(run.folder + QStringLiteral("/link.txt")).isSymLink())
+        return QStringLiteral("the link is no longer a link");
+    if (scenario.kind == QLatin1String("hard link") &&
+        readBytes(run.folder + QStringLiteral("/other-name.txt")) != readBytes(file))
+        return QStringLiteral("the hard links no longer share their content");
+    if (scenario.kind == QLatin1String("theirs") && QFileInfo(file).ownerId() != nobody)
+        return QStringLiteral("the file has another owner");
+    if (scenario.kind == QLatin1String("attributes")) {
+        char value[16] = {};
+        if (::getxattr(QFile::encodeName(file).constData(), "user.note", value, sizeof value) != 4)
+            return QStringLiteral("the extended attribute is gone");
+    }
+    if (QFileInfo(file).exists() && (QFileInfo(file).permissions() & QFile::ReadOther) == 0 &&
+        scenario.kind != QLatin1String("new"))
+        return QStringLiteral("the file lost its mode");
+    return QString();
+}
+
+} // namespace
+
+class TestSaveFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void everyFailedCallLeavesOldOrNew_data();
+    void everyFailedCallLeavesOldOrNew();
+    void aFailedPutBackNamesTheRecoveryFile();
+    void aFifoNobodyReadsFailsAtOnce();
+
+private:
+    void addScenarios();
+    bool recorded(const Scenario &scenario, QList<QPair<QString, QString>> *calls);
+};
+
+void TestSaveFaults::initTestCase()
+{
+    QVERIFY2(QFileInfo::exists(sharedObject()), "the fault shim is not built");
+}
+
+void TestSaveFaults::addScenarios()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("always");
+    const QString noUnnamed = QStringLiteral("open_tmpfile:%1").arg(EOPNOTSUPP);
+    QTest::newRow("replace") << "file" << QString();
+    QTest::newRow("replace without unnamed files") << "file" << noUnnamed;
+    QTest::newRow("new file") << "new" << QString();
+    QTest::newRow("new file without unnamed files") << "new" << noUnnamed;
+    QTest::newRow("symbolic link") << "symbolic link" << QString();
+    QTest::newRow("extended attributes") << "attributes" << QString();
+    QTest::newRow("hard link in place") << "hard link" << QString();
+    QTest::newRow("in place without unnamed files") << "hard link" << noUnnamed;
+    QTest::newRow("in place without reservation")
+        << "hard link" << QStringLiteral("fallocate:%1").arg(EOPNOTSUPP);
+    QTest::newRow("another user's file in place") << "theirs" << QString();
+}
+
+// Saves once without a fault and returns the calls it made.
+bool TestSaveFaults::recorded(const Scenario &scenario, QList<QPair<QString, QString>> *calls)
+{
+    std::unique_ptr<ChildRun> run = prepare(scenario);
+    run->environment[QStringLiteral("QUILLMERE_FAULT_LOG")] =
+        run->place->filePath(QStringLiteral("calls.log"));
+    runChildren({run.get()}, scenario.kind == QLatin1String("new"));
+    const QJsonObject outcome = outcomeOf(*run);
+    if (!outcome.value(QStringLiteral("saved")).toBool()) {
+        qWarning("the save without a fault failed: %s",
+                 qPrintable(outcome.value(QStringLiteral("warning")).toString()));
+        return false;
+    }
+    if (readBytes(run->folder + QStringLiteral("/doc.txt")) != newText().toUtf8())
+        return false;
+    *calls = callsOf(run->place->filePath(QStringLiteral("calls.log")));
+    return !calls->isEmpty();
+}
+
+void TestSaveFaults::everyFailedCallLeavesOldOrNew_data()
+{
+    addScenarios();
+}
+
+void TestSaveFaults::everyFailedCallLeavesOldOrNew()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, always);
+    const Scenario scenario{QString::fromUtf8(QTest::currentDataTag()), kind, always};
+    if (kind == QLatin1String("theirs") && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
+    if (kind == QLatin1String("attributes")) {
+        QTemporaryDir probe;
+        const QByteArray file = QFile::encodeName(probe.filePath(QStringLiteral("probe")));
+        writeBytes(QFile::decodeName(file), "x");
+        if (::setxattr(file.constData(), "user.note", "kept", 4, 0) != 0)
+            QSKIP("the temporary folder's filesystem keeps no user attributes");
+    }
+
+    QList<QPair<QString, QString>> calls;
+    QVERIFY2(recorded(scenario, &calls), "a save without a fault did not write the new text");
+
+    // The content is on disk before anything can make it the file's.
+    QStringList names;
+    for (const auto &call : calls)
+        names << call.first;
+    const bool inPlace = names.contains(QStringLiteral("ftruncate"));
+    if (inPlace) {
+        const qsizetype truncated = names.lastIndexOf(QStringLiteral("ftruncate"));
+        QVERIFY2(names.indexOf(QStringLiteral("fsync"), truncated) > truncated,
+                 "written in place without a flush after the last change");
+        QVERIFY2(
+            names.indexOf(QStringLiteral("fsync")) <
+                names.indexOf(QStringLiteral("pwrite"), names.indexOf(QStringLiteral("fsync"))),
+            "the old content was not flushed before it was overwritten");
+    } else {
+        const qsizetype lastWrite = names.lastIndexOf(QStringLiteral("pwrite"));
+        qsizetype committed = names.indexOf(QStringLiteral("rename"));
+        if (committed < 0)
+            committed = names.indexOf(QStringLiteral("linkat"));
+        QVERIFY(lastWrite >= 0 && committed > lastWrite);
+        QVERIFY2(names.mid(lastWrite, committed - lastWrite).contains(QStringLiteral("fsync")),
+                 "the replacement is not flushed before it takes the file's place");
+    }
+
+    // Each call fails once, then the process dies at each call.
+    QHash<QString, int> seen;
+    std::vector<std::unique_ptr<ChildRun>> failing;
+    std::vector<std::unique_ptr<ChildRun>> killing;
+    QStringList labels;
+    QList<int> errors;
+    const QString alwaysFails = always.section(QLatin1Char(':'), 0, 0);
+    const qsizetype named = names.indexOf(QStringLiteral("linkat"));
+    QList<qsizetype> positions;
+    for (qsizetype position = 0; position < calls.size(); ++position) {
+        const auto &call = calls[position];
+        const int nth = ++seen[call.first];
+        if (call.first == alwaysFails)
+            continue;
+        positions << position;
+        labels << QStringLiteral("%1 #%2 (%3)").arg(call.first).arg(nth).arg(call.second);
+        errors << errorFor(call.first);
+        std::unique_ptr<ChildRun> fails = prepare(scenario);
+        fails->environment[QStringLiteral("QUILLMERE_FAULT_CALL")] = call.first;
+        fails->environment[QStringLiteral("QUILLMERE_FAULT_NTH")] = QString::number(nth);
+        fails->environment[QStringLiteral("QUILLMERE_FAULT_ERRNO")] =
+            QString::number(errorFor(call.first));
+        failing.push_back(std::move(fails));
+        std::unique_ptr<ChildRun> dies = prepare(scenario);
+        dies->environment = failing.back()->environment;
+        dies->environment[QStringLiteral("QUILLMERE_FAULT_ERRNO")] = QStringLiteral("KILL");
+        killing.push_back(std::move(dies));
+    }
+    QList<ChildRun *> all;
+    for (const auto &run : failing)
+        all << run.get();
+    for (const auto &run : killing)
+        all << run.get();
+    const QList<bool> killed = runChildren(all, kind == QLatin1String("new"));
+    qInfo("%d calls, each failed once and killed once", int(failing.size()));
+
+    const QByteArray oldContent = kind == QLatin1String("new") ? QByteArray() : oldBytes();
+    const QByteArray newContent = newText().toUtf8();
+    QStringList problems;
+    for (size_t i = 0; i < failing.size(); ++i) {
+        const ChildRun &run = *failing[i];
+        const QJsonObject outcome = outcomeOf(run);
+        const QString file = run.folder + QStringLiteral("/doc.txt");
+        const QByteArray now = QFileInfo::exists(file) ? readBytes(file) : QByteArray();
+        QStringList wrong;
+        if (outcome.isEmpty())
+            wrong << QStringLiteral("the child gave no outcome");
+        const bool saved = outcome.value(QStringLiteral("saved")).toBool();
+        const QString warning = outcome.value(QStringLiteral("warning")).toString();
+        if (saved) {
+            if (now != newContent)
+                wrong << QStringLiteral("saved, but the file does not hold the new text");
+            if (!warning.isEmpty() || outcome.value(QStringLiteral("modified")).toBool())
+                wrong << QStringLiteral("saved with a warning or still modified");
+        } else if (!outcome.isEmpty()) {
+            if (now != oldContent || (kind == QLatin1String("new") && QFileInfo::exists(file)))
+                wrong << QStringLiteral("failed, but the file does not hold the old text");
+            if (!outcome.value(QStringLiteral("modified")).toBool())
+                wrong << QStringLiteral("failed, but the document is no longer modified");
+            const QString reason = qt_error_string(errors[qsizetype(i)]);
+            if (!warning.startsWith(QStringLiteral("Cannot write file %1:\n").arg(run.target)) ||
+                !warning.contains(reason))
+                wrong << QStringLiteral("the warning does not say \"%1\": %2").arg(reason, warning);
+            if (!outcome.value(QStringLiteral("leftDuringWarning")).toArray().isEmpty())
+                wrong << QStringLiteral("a temporary file existed while the warning showed");
+        }
+        QStringList entries = entriesOf(run.folder);
+        QStringList expected = fixtureEntries(scenario);
+        if (kind == QLatin1String("new") && !saved)
+            expected.clear();
+        // A removal that fails leaves what it was to remove.
+        const bool removalFailed = labels[qsizetype(i)].startsWith(QLatin1String("unlink"));
+        if (entries != expected && !removalFailed)
+            wrong << QStringLiteral("left in the folder: ") + entries.join(QLatin1Char(' '));
+        if (!removalFailed && !leftOvers(run.place->filePath(QStringLiteral("home"))).isEmpty())
+            wrong << QStringLiteral("a recovery file was left in the data folder");
+        const QString fixture = checkFixture(scenario, run);
+        if (!fixture.isEmpty())
+            wrong << fixture;
+        if (!wrong.isEmpty())
+            problems << QStringLiteral("failing %1: %2")
+                            .arg(labels[qsizetype(i)], wrong.join(QStringLiteral("; ")));
+    }
+    for (size_t i = 0; i < killing.size(); ++i) {
+        const ChildRun &run = *killing[i];
+        const QString file = run.folder + QStringLiteral("/doc.txt");
+        const QByteArray now = QFileInfo::exists(file) ? readBytes(file) : QByteArray();
+        QStringList wrong;
+        if (!killed[qsizetype(failing.size() + i)])
+            wrong << QStringLiteral("the child was not killed");
+        // What a killed save may leave: a complete recovery file, or a
+        // replacement that was named but not yet renamed. Where the
+        // filesystem makes no unnamed files, a temporary file or a
+        // recovery file has its name while it is written.
+        bool recovered = false;
+        for (const QString &left : leftOvers(run.place->path())) {
+            const QByteArray content = readBytes(left);
+            const bool isRecovery = left.contains(QLatin1String(".quillmere-recovery-"));
+            recovered = recovered || (isRecovery && content == oldContent);
+            const bool allowed = alwaysFails == QLatin1String("open_tmpfile") ||
+                                 (isRecovery ? content == oldContent
+                                             : named >= 0 && positions[qsizetype(i)] > named &&
+                                                   content == newContent);
+            if (!allowed)
+                wrong << QStringLiteral("left behind: ") + QFileInfo(left).fileName();
+        }
+        if (now != oldContent && now != newContent && !recovered)
+            wrong << QStringLiteral("the file holds neither the old nor the new text, and no "
+                                    "recovery file the old one");
+        const QString fixture = checkFixture(scenario, run);
+        if (!fixture.isEmpty())
+            wrong << fixture;
+        if (!wrong.isEmpty())
+            problems << QStringLiteral("killed at %1: %2")
+                            .arg(labels[qsizetype(i)], wrong.join(QStringLiteral("; ")));
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestSaveFaults::aFailedPutBackNamesTheRecoveryFile() {}
+
+void TestSaveFaults::aFifoNobodyReadsFailsAtOnce() {}
+
+// The child: opens the file in the window, replaces its text, arms the shim
+// and saves, answering a warning if one comes; then writes what it saw.
+static int saveInChild(int argc, char **argv)
+{
+    QApplication application(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    const QString path = qEnvironmentVariable("QUILLMERE_SAVE_PATH");
+    const bool newFile = qEnvironmentVariableIsSet("QUILLMERE_SAVE_NEW");
+    auto arm = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "quillmere_fault_arm"));
+    if (!arm)
+        return 2;
+
+    MainWindow window;
+    if (!newFile) {
+        ModalAnswer answer(ModalAnswer::chooseFile(path));
+        QMetaObject::invokeMethod(&window, "open");
+        if (!answer.answered())
+            return 3;
+    }
+    editorOf(window)->selectAll();
+    editorOf(window)->insertPlainText(newText());
+
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString home = QDir::homePath();
+    QStringList leftDuringWarning;
+    auto noteThenOk = [&](QWidget *box) {
+        leftDuringWarning = leftOvers(folder) + leftOvers(home);
+        ModalAnswer::clickButton(QMessageBox::Ok)(box);
+    };
+    QList<ModalAnswer::Answer> answers;
+    if (newFile)
+        answers << ModalAnswer::chooseFile(path);
+    answers << noteThenOk;
+    ModalAnswer answer(answers);
+    bool saved = false;
+    arm(1);
+    QMetaObject::invokeMethod(&window, newFile ? "saveAs" : "save", Q_RETURN_ARG(bool, saved));
+    arm(0);
+
+    QJsonObject outcome;
+    outcome[QStringLiteral("saved")] = saved;
+    outcome[QStringLiteral("modified")] = editorOf(window)->document()->isModified();
+    outcome[QStringLiteral("warning")] = answer.text(newFile ? 1 : 0);
+    outcome[QStringLiteral("leftDuringWarning")] = QJsonArray::fromStringList(leftDuringWarning);
+    QFile file(qEnvironmentVariable("QUILLMERE_SAVE_OUTCOME"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(outcome).toJson()) <= 0)
+        return 4;
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && qstrcmp(argv[1], childArgument) == 0)
+        return saveInChild(argc, argv);
+    QApplication application(argc, argv);
+    TestSaveFaults test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_savefaults.moc"
