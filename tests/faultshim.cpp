@@ -11,8 +11,9 @@
 //   QUILLMERE_FAULT_NTH     which of its calls, counting from 1
 //   QUILLMERE_FAULT_ERRNO   the error it fails with; "KILL" kills instead
 //   QUILLMERE_FAULT_STICKY  when set, every later call of it fails too
-//   QUILLMERE_FAULT_ALWAYS  "call:errno": that call always fails, as on a
-//                           filesystem that does not support it
+//   QUILLMERE_FAULT_ALWAYS  "call:errno" or "call:errno:prefix": that call
+//                           always fails (where its argument starts with
+//                           the prefix), as on a filesystem without it
 // Opens with O_TMPFILE count as "open_tmpfile", apart from other opens.
 
 #include <cerrno>
@@ -42,6 +43,7 @@ bool faultSticky = false;
 long faultSeen = 0;
 char alwaysCall[64] = {};
 int alwaysErrno = 0;
+const char *alwaysPrefix = "";
 uintptr_t programStart = 0;
 uintptr_t programEnd = 0;
 
@@ -80,7 +82,10 @@ void configure()
         const char *colon = strchr(always, ':');
         if (colon && size_t(colon - always) < sizeof alwaysCall) {
             memcpy(alwaysCall, always, size_t(colon - always));
-            alwaysErrno = int(strtol(colon + 1, nullptr, 10));
+            char *end = nullptr;
+            alwaysErrno = int(strtol(colon + 1, &end, 10));
+            if (*end == ':')
+                alwaysPrefix = end + 1;
         }
     }
 }
@@ -108,17 +113,17 @@ bool injected(const void *caller, const char *name, const char *argument)
     if (!counts(caller))
         return false;
     record(name, argument);
-    if (alwaysErrno != 0 && strcmp(name, alwaysCall) == 0) {
-        errno = alwaysErrno;
-        return true;
-    }
-    if (!faultCall || strcmp(name, faultCall) != 0)
-        return false;
-    ++faultSeen;
-    if (faultSeen == faultNth || (faultSticky && faultSeen > faultNth)) {
+    // Counted like the log counts, the calls that always fail among them.
+    if (faultCall && strcmp(name, faultCall) == 0 &&
+        (++faultSeen == faultNth || (faultSticky && faultSeen > faultNth))) {
         if (faultKills)
             raise(SIGKILL);
         errno = faultErrno;
+        return true;
+    }
+    if (alwaysErrno != 0 && strcmp(name, alwaysCall) == 0 &&
+        strncmp(argument, alwaysPrefix, strlen(alwaysPrefix)) == 0) {
+        errno = alwaysErrno;
         return true;
     }
     return false;

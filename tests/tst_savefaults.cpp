@@ -132,8 +132,10 @@ std::unique_ptr<ChildRun> prepare(const Scenario &scenario)
     QDir().mkpath(run->folder);
     QDir().mkpath(run->place->filePath(QStringLiteral("home")));
     run->target = setUp(scenario, run->folder);
-    if (!scenario.always.isEmpty())
-        run->environment[QStringLiteral("QUILLMERE_FAULT_ALWAYS")] = scenario.always;
+    if (!scenario.always.isEmpty()) {
+        run->environment[QStringLiteral("QUILLMERE_FAULT_ALWAYS")] =
+            QString(scenario.always).replace(QStringLiteral("FOLDER"), run->folder);
+    }
     return run;
 }
 
@@ -245,12 +247,12 @@ private slots:
     void initTestCase();
     void everyFailedCallLeavesOldOrNew_data();
     void everyFailedCallLeavesOldOrNew();
+    void aFailedPutBackNamesTheRecoveryFile_data();
     void aFailedPutBackNamesTheRecoveryFile();
-    void aFifoNobodyReadsFailsAtOnce();
 
 private:
     void addScenarios();
-    bool recorded(const Scenario &scenario, QList<QPair<QString, QString>> *calls);
+    bool recorded(const Scenario &scenario, QList<QPair<QString, QString>> *calls, QString *folder);
 };
 
 void TestSaveFaults::initTestCase()
@@ -274,10 +276,15 @@ void TestSaveFaults::addScenarios()
     QTest::newRow("in place without reservation")
         << "hard link" << QStringLiteral("fallocate:%1").arg(EOPNOTSUPP);
     QTest::newRow("another user's file in place") << "theirs" << QString();
+    // What the kernel says where the folder cannot be written; the old
+    // content is then kept in the user's data folder.
+    QTest::newRow("folder that cannot be written")
+        << "file" << QStringLiteral("open_tmpfile:%1:FOLDER").arg(EACCES);
 }
 
 // Saves once without a fault and returns the calls it made.
-bool TestSaveFaults::recorded(const Scenario &scenario, QList<QPair<QString, QString>> *calls)
+bool TestSaveFaults::recorded(const Scenario &scenario, QList<QPair<QString, QString>> *calls,
+                              QString *folder)
 {
     std::unique_ptr<ChildRun> run = prepare(scenario);
     run->environment[QStringLiteral("QUILLMERE_FAULT_LOG")] =
@@ -292,6 +299,7 @@ bool TestSaveFaults::recorded(const Scenario &scenario, QList<QPair<QString, QSt
     if (readBytes(run->folder + QStringLiteral("/doc.txt")) != newText().toUtf8())
         return false;
     *calls = callsOf(run->place->filePath(QStringLiteral("calls.log")));
+    *folder = run->folder;
     return !calls->isEmpty();
 }
 
@@ -316,7 +324,9 @@ void TestSaveFaults::everyFailedCallLeavesOldOrNew()
     }
 
     QList<QPair<QString, QString>> calls;
-    QVERIFY2(recorded(scenario, &calls), "a save without a fault did not write the new text");
+    QString recordedFolder;
+    QVERIFY2(recorded(scenario, &calls, &recordedFolder),
+             "a save without a fault did not write the new text");
 
     // The content is on disk before anything can make it the file's.
     QStringList names;
@@ -348,12 +358,17 @@ void TestSaveFaults::everyFailedCallLeavesOldOrNew()
     QStringList labels;
     QList<int> errors;
     const QString alwaysFails = always.section(QLatin1Char(':'), 0, 0);
+    const QString alwaysWhere = always.section(QLatin1Char(':'), 2);
+    const bool noUnnamedFiles = always == QStringLiteral("open_tmpfile:%1").arg(EOPNOTSUPP);
     const qsizetype named = names.indexOf(QStringLiteral("linkat"));
     QList<qsizetype> positions;
     for (qsizetype position = 0; position < calls.size(); ++position) {
         const auto &call = calls[position];
         const int nth = ++seen[call.first];
-        if (call.first == alwaysFails)
+        // A call that always fails is not failed once more.
+        if (call.first == alwaysFails &&
+            call.second.startsWith(
+                QString(alwaysWhere).replace(QStringLiteral("FOLDER"), recordedFolder)))
             continue;
         positions << position;
         labels << QStringLiteral("%1 #%2 (%3)").arg(call.first).arg(nth).arg(call.second);
@@ -365,7 +380,10 @@ void TestSaveFaults::everyFailedCallLeavesOldOrNew()
             QString::number(errorFor(call.first));
         failing.push_back(std::move(fails));
         std::unique_ptr<ChildRun> dies = prepare(scenario);
-        dies->environment = failing.back()->environment;
+        for (const char *key : {"QUILLMERE_FAULT_CALL", "QUILLMERE_FAULT_NTH"}) {
+            const QString name = QString::fromLatin1(key);
+            dies->environment[name] = failing.back()->environment[name];
+        }
         dies->environment[QStringLiteral("QUILLMERE_FAULT_ERRNO")] = QStringLiteral("KILL");
         killing.push_back(std::move(dies));
     }
@@ -440,10 +458,10 @@ void TestSaveFaults::everyFailedCallLeavesOldOrNew()
             const QByteArray content = readBytes(left);
             const bool isRecovery = left.contains(QLatin1String(".quillmere-recovery-"));
             recovered = recovered || (isRecovery && content == oldContent);
-            const bool allowed = alwaysFails == QLatin1String("open_tmpfile") ||
-                                 (isRecovery ? content == oldContent
-                                             : named >= 0 && positions[qsizetype(i)] > named &&
-                                                   content == newContent);
+            const bool allowed =
+                noUnnamedFiles || (isRecovery ? content == oldContent
+                                              : named >= 0 && positions[qsizetype(i)] > named &&
+                                                    content == newContent);
             if (!allowed)
                 wrong << QStringLiteral("left behind: ") + QFileInfo(left).fileName();
         }
@@ -460,9 +478,50 @@ void TestSaveFaults::everyFailedCallLeavesOldOrNew()
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
-void TestSaveFaults::aFailedPutBackNamesTheRecoveryFile() {}
+void TestSaveFaults::aFailedPutBackNamesTheRecoveryFile_data()
+{
+    QTest::addColumn<bool>("folderTakesIt");
+    QTest::newRow("beside the file") << true;
+    QTest::newRow("in the data folder") << false;
+}
 
-void TestSaveFaults::aFifoNobodyReadsFailsAtOnce() {}
+// When the new content cannot be written and the old cannot be put back
+// either, the recovery file is all that holds the old content: it stays,
+// private, and the warning says where it is.
+void TestSaveFaults::aFailedPutBackNamesTheRecoveryFile()
+{
+    QFETCH(bool, folderTakesIt);
+    const Scenario scenario{QStringLiteral("put back"), QStringLiteral("hard link"), QString()};
+    std::unique_ptr<ChildRun> run = prepare(scenario);
+    // The first write is the recovery file's; every write of the file after
+    // it fails.
+    run->environment[QStringLiteral("QUILLMERE_FAULT_CALL")] = QStringLiteral("pwrite");
+    run->environment[QStringLiteral("QUILLMERE_FAULT_NTH")] = QStringLiteral("2");
+    run->environment[QStringLiteral("QUILLMERE_FAULT_STICKY")] = QStringLiteral("1");
+    run->environment[QStringLiteral("QUILLMERE_FAULT_ERRNO")] = QString::number(EIO);
+    if (!folderTakesIt) {
+        run->environment[QStringLiteral("QUILLMERE_FAULT_ALWAYS")] =
+            QStringLiteral("open_tmpfile:%1:%2").arg(EACCES).arg(run->folder);
+    }
+    runChildren({run.get()}, false);
+
+    const QJsonObject outcome = outcomeOf(*run);
+    QVERIFY(!outcome.isEmpty());
+    QVERIFY(!outcome.value(QStringLiteral("saved")).toBool());
+    QVERIFY(outcome.value(QStringLiteral("modified")).toBool());
+    const QString warning = outcome.value(QStringLiteral("warning")).toString();
+    const QStringList left = leftOvers(run->place->path());
+    QCOMPARE(left.size(), 1);
+    const QString kept = left.first();
+    QCOMPARE(warning, QStringLiteral("Cannot write file %1:\nInput/output error. The file's old "
+                                     "content could not be put back; it is kept in %2.")
+                          .arg(run->target, kept));
+    QCOMPARE(QFileInfo(kept).absolutePath() == run->folder, folderTakesIt);
+    QCOMPARE(readBytes(kept), oldBytes());
+    struct stat status;
+    QVERIFY(::stat(QFile::encodeName(kept).constData(), &status) == 0);
+    QCOMPARE(status.st_mode & 0777, mode_t(0600));
+}
 
 // The child: opens the file in the window, replaces its text, arms the shim
 // and saves, answering a warning if one comes; then writes what it saw.
