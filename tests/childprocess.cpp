@@ -16,7 +16,6 @@ namespace {
 const char childVariable[] = "QUILLMERE_TEST_CHILD";
 const char folderVariable[] = "QUILLMERE_TEST_FOLDER";
 constexpr uid_t nobody = 65534;
-constexpr int timeoutMs = 120000;
 
 bool giveToNobody(const QString &path)
 {
@@ -93,7 +92,7 @@ QString run(const QString &function, const Options &options)
         }
     });
     child.start(program, arguments);
-    if (!child.waitForFinished(timeoutMs)) {
+    if (!child.waitForFinished(options.timeoutMs)) {
         child.kill();
         child.waitForFinished();
         return QStringLiteral("the child did not finish in time:\n") +

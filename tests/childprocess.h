@@ -19,6 +19,8 @@ struct Options
     qint64 addressSpaceLimit = 0;
     // Given to the child as QUILLMERE_TEST_FOLDER: a fixture prepared for it.
     QString folder;
+    // How long the child may take; one that blocks fails when it is over.
+    int timeoutMs = 120000;
 };
 
 // True inside such a child.

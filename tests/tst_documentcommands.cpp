@@ -23,6 +23,7 @@
 #include <QTranslator>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -85,6 +86,7 @@ private slots:
     void failedReadChangesNothing_data();
     void failedReadChangesNothing();
     void warningShowsMarkupInTheNameAsText();
+    void saveWithoutMemoryKeepsTheDocument();
     void failedWriteChangesNothing_data();
     void failedWriteChangesNothing();
     void changedOnDiskAsksBeforeOverwriting_data();
@@ -447,6 +449,57 @@ void TestDocumentCommands::failedReadChangesNothing()
     QVERIFY(editorOf(window)->document()->isModified());
     QCOMPARE(shownTitle(&window), QStringLiteral("untitled.txt* - Quillmere"));
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready"));
+}
+
+// Running out of memory while the text is turned into the file's bytes fails
+// the save like any other failure: the program goes on, the document stays
+// modified and the old file as it was.
+void TestDocumentCommands::saveWithoutMemoryKeepsTheDocument()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than any limit allows");
+#endif
+    if (!ChildProcess::inChild()) {
+        const QString failure = ChildProcess::run(
+            QStringLiteral("saveWithoutMemoryKeepsTheDocument"), ChildProcess::Options());
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        return;
+    }
+    const QString path = pathOf(QStringLiteral("big.txt"));
+    QVERIFY(writeBytes(path, "old\n"));
+    MainWindow window;
+    window.show();
+    ModalAnswer opened(ModalAnswer::chooseFile(path));
+    QMetaObject::invokeMethod(&window, "open");
+    QVERIFY(opened.answered());
+    // 24 million characters: a copy of the text takes 48 MB, more than the
+    // limit leaves.
+    editorOf(window)->setPlainText(QString::fromLatin1(generatedText(24 << 20)));
+    editorOf(window)->document()->setModified(true);
+
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    QVERIFY(statm.open(QIODevice::ReadOnly));
+    const qint64 mapped =
+        statm.readAll().split(' ').value(0).toLongLong() * ::sysconf(_SC_PAGESIZE);
+    QVERIFY(mapped > 0);
+    struct rlimit before;
+    QVERIFY(::getrlimit(RLIMIT_AS, &before) == 0);
+    struct rlimit lower = before;
+    lower.rlim_cur = rlim_t(mapped + (qint64(32) << 20));
+    ModalAnswer warning(ModalAnswer::clickButton(QMessageBox::Ok));
+    bool saved = true;
+    QVERIFY(::setrlimit(RLIMIT_AS, &lower) == 0);
+    QMetaObject::invokeMethod(&window, "save", Q_RETURN_ARG(bool, saved));
+    QVERIFY(::setrlimit(RLIMIT_AS, &before) == 0);
+
+    QVERIFY(!saved);
+    QVERIFY(warning.answered());
+    QCOMPARE(warning.text(), QStringLiteral("Cannot write file %1:\nThe file is too large for the "
+                                            "memory available.")
+                                 .arg(path));
+    QVERIFY(editorOf(window)->document()->isModified());
+    QCOMPARE(readBytes(path), QByteArray("old\n"));
+    QCOMPARE(entriesOf(folder->path()), QStringList{"big.txt"});
 }
 
 void TestDocumentCommands::warningShowsMarkupInTheNameAsText()

@@ -95,6 +95,8 @@ private slots:
     void relativeLinkIsResolvedFromItsOwnFolder();
     void slowFifoReaderGetsEveryByte();
     void fileCutShortWhileReadIsReadAsItIs();
+    void specialFilesAreReadToTheirEnd();
+    void readOnlyFileIsNotReplaced();
 
 private:
     std::unique_ptr<QTemporaryDir> folder;
@@ -287,6 +289,16 @@ void TestDocumentFile::failedOpenForWritingNamesTheReason()
 {
     QFETCH(QString, name);
     QFETCH(QString, reason);
+    // An open that waits for a reader would block for good: in a child, it
+    // fails when its time is up.
+    if (name == QLatin1String("fifo") && !ChildProcess::inChild()) {
+        ChildProcess::Options options;
+        options.timeoutMs = 20000;
+        const QString failure = ChildProcess::run(
+            QStringLiteral("failedOpenForWritingNamesTheReason:a FIFO nobody reads"), options);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        return;
+    }
     QVERIFY(QDir(folder->path()).mkdir(QStringLiteral("folder")));
     QVERIFY(QFile::link(pathOf("loop-b"), pathOf("loop-a")));
     QVERIFY(QFile::link(pathOf("loop-a"), pathOf("loop-b")));
@@ -551,6 +563,54 @@ void TestDocumentFile::fileCutShortWhileReadIsReadAsItIs()
     QString text;
     QVERIFY2(file.read(&text), qPrintable(file.errorString()));
     QCOMPARE(text, QString::fromUtf8(generatedText(256 * 1024).left(12)));
+}
+
+// /proc and /sys give files whose size says 0: what they give is read.
+void TestDocumentFile::specialFilesAreReadToTheirEnd()
+{
+    const QString path = QStringLiteral("/proc/self/mountinfo");
+    QFile reference(path);
+    if (!reference.open(QIODevice::ReadOnly))
+        QSKIP("no /proc here");
+    QCOMPARE(QFileInfo(path).size(), 0);
+    const QByteArray expected = reference.readAll();
+    QVERIFY(!expected.isEmpty());
+
+    DocumentFile file(path);
+    QString text;
+    QVERIFY2(file.openForReading() && file.read(&text), qPrintable(file.errorString()));
+    // The test's own mounts do not change while it reads them.
+    QCOMPARE(text.toUtf8(), expected);
+}
+
+// A file the user may not write stays as it is, even where its folder would
+// let a new file take its place; root may write any file.
+void TestDocumentFile::readOnlyFileIsNotReplaced()
+{
+    const QString path = pathOf("read-only.txt");
+    QVERIFY(writeBytes(path, "old\n"));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const ino_t before = statusOf(path).st_ino;
+    QString error;
+    const bool saved = save(path, QStringLiteral("new\n"), &error);
+    if (::geteuid() == 0) {
+        QVERIFY2(saved, qPrintable(error));
+        QCOMPARE(readBytes(path), QByteArray("new\n"));
+        QCOMPARE(statusOf(path).st_mode & 0777, mode_t(0444));
+        if (!ChildProcess::inChild()) {
+            ChildProcess::Options options;
+            options.ordinaryUser = true;
+            const QString failure =
+                ChildProcess::run(QStringLiteral("readOnlyFileIsNotReplaced"), options);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
+        return;
+    }
+    QVERIFY(!saved);
+    QCOMPARE(error, QStringLiteral("Permission denied"));
+    QCOMPARE(readBytes(path), QByteArray("old\n"));
+    QCOMPARE(statusOf(path).st_ino, before);
+    QCOMPARE(entriesOf(folder->path()), QStringList{"read-only.txt"});
 }
 
 QTEST_MAIN(TestDocumentFile)

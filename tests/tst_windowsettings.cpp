@@ -1,12 +1,19 @@
 // The window's position and size: read once at construction, written only
 // when a close goes ahead.
 
+#include "childprocess.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
+#include "settingsfile.h"
 #include "testsupport.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace TestSupport;
 
@@ -33,6 +40,8 @@ private slots:
     void storedValuesAreAppliedUnchecked();
     void acceptedCloseStoresWhatTheNextWindowShows();
     void refusedCloseStoresNothing();
+    void settingsFileThatIsNoFileIsLeftAlone_data();
+    void settingsFileThatIsNoFileIsLeftAlone();
 };
 
 void TestWindowSettings::initTestCase()
@@ -40,6 +49,9 @@ void TestWindowSettings::initTestCase()
     useTestSettings();
     // The store must be the test location, never the user's own.
     QVERIFY(store().fileName().contains(QStringLiteral(".qttest")));
+    // The file looked at before the store opens is the store's own.
+    QCOMPARE(SettingsFile::pathOf(QStringLiteral("Brimvale"), QStringLiteral("Quillmere Example")),
+             store().fileName());
 }
 
 void TestWindowSettings::defaultsWhenNothingIsStored()
@@ -123,6 +135,56 @@ void TestWindowSettings::refusedCloseStoresNothing()
     QVERIFY(window.isVisible());
     QCOMPARE(store().value(QStringLiteral("pos")).toPoint(), QPoint(10, 20));
     QCOMPARE(store().value(QStringLiteral("size")).toSize(), QSize(300, 200));
+}
+
+void TestWindowSettings::settingsFileThatIsNoFileIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("folder") << "folder";
+}
+
+// A store that is a FIFO would block the program before its window appears;
+// one that is a folder holds no settings. The window opens at its defaults
+// and closes without touching either.
+void TestWindowSettings::settingsFileThatIsNoFileIsLeftAlone()
+{
+    QFETCH(QString, kind);
+    // A regression blocks: in a child, that fails when its time is up.
+    if (!ChildProcess::inChild()) {
+        ChildProcess::Options options;
+        options.timeoutMs = 20000;
+        const QString function =
+            QStringLiteral("settingsFileThatIsNoFileIsLeftAlone:") + QTest::currentDataTag();
+        const QString failure = ChildProcess::run(function, options);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        return;
+    }
+    const QString path = store().fileName();
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    if (kind == QLatin1String("fifo"))
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+    else
+        QVERIFY(QDir().mkdir(path));
+    // Gone before cleanup() opens the store again.
+    auto removal = qScopeGuard([path] {
+        if (!QFile::remove(path))
+            QDir().rmdir(path);
+    });
+
+    {
+        MainWindow window;
+        QCOMPARE(window.size(), QSize(400, 400));
+        QCOMPARE(window.pos(), QPoint(200, 200));
+        window.show();
+        QVERIFY(window.close());
+    }
+    struct stat status;
+    QVERIFY(::lstat(QFile::encodeName(path).constData(), &status) == 0);
+    QVERIFY(kind == QLatin1String("fifo") ? S_ISFIFO(status.st_mode) : S_ISDIR(status.st_mode));
+    QCOMPARE(QDir(QFileInfo(path).absolutePath())
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+             QStringList{QFileInfo(path).fileName()});
 }
 
 QTEST_MAIN(TestWindowSettings)
