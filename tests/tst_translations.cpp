@@ -14,7 +14,10 @@
 #include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
+#include <QSet>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QTranslator>
@@ -101,6 +104,7 @@ private slots:
 
     void everyTextIsTranslated_data();
     void everyTextIsTranslated();
+    void everyTextOfTheCodeIsInEachLanguage();
     void windowComesOutTranslated_data();
     void windowComesOutTranslated();
     void unknownLanguageIsEnglish();
@@ -147,6 +151,32 @@ void TestTranslations::everyTextIsTranslated()
             QCOMPARE(message.translation.count(QLatin1String(marker)),
                      message.source.count(QLatin1String(marker)));
         }
+    }
+}
+
+// A text added to the code and not to a language would show in English.
+void TestTranslations::everyTextOfTheCodeIsInEachLanguage()
+{
+    QTemporaryDir place;
+    QVERIFY(place.isValid());
+    const QString extracted = place.filePath(QStringLiteral("extracted.ts"));
+    QProcess lupdate;
+    lupdate.start(QStringLiteral(LUPDATE_PATH),
+                  {QStringLiteral("-silent"), QStringLiteral(PROGRAM_SOURCES_PATH),
+                   QStringLiteral("-ts"), extracted});
+    QVERIFY(lupdate.waitForFinished(60000));
+    QCOMPARE(lupdate.exitCode(), 0);
+    QSet<QString> code;
+    for (const Message &message : messagesOf(extracted))
+        code << message.source;
+    QVERIFY(code.size() > 40);
+    for (const QString &language :
+         QDir(QStringLiteral(TRANSLATION_SOURCES_PATH)).entryList({QStringLiteral("*.ts")})) {
+        QSet<QString> translated;
+        for (const Message &message :
+             messagesOf(QStringLiteral(TRANSLATION_SOURCES_PATH "/") + language))
+            translated << message.source;
+        QCOMPARE(translated, code);
     }
 }
 
