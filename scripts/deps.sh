@@ -2,9 +2,11 @@
 # As root it installs what is missing; otherwise it prints the exact command
 # and stops, since nothing else can install them.
 
-BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-l10n-tools qt6-translations-l10n fonts-dejavu-core)
+# qt6-wayland: the toolkit's platform plugin for Wayland sessions without X.
+BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-l10n-tools qt6-translations-l10n qt6-wayland
+    fonts-dejavu-core)
 TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick desktop-file-utils clang-format-14
-    appstream groff-base dpkg-dev file lintian)
+    appstream groff-base dpkg-dev file lintian weston)
 BENCH_PACKAGES=(xvfb x11-utils xdotool pkg-config libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev
     featherpad)
 

@@ -34,6 +34,8 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ -n "$(field Description)" ] || fail "no Description"
 # Computed from the binary by dpkg-shlibdeps.
 case "$(field Depends)" in *libqt6widgets6*) ;; *) fail "Depends is '$(field Depends)'" ;; esac
+# Without it a Wayland session with no X cannot show the window at all.
+case "$(field Recommends)" in *qt6-wayland*) ;; *) fail "Recommends is '$(field Recommends)'" ;; esac
 
 lintian --fail-on error "$deb" >"$work/lintian.log" 2>&1 || fail "lintian: $(cat "$work/lintian.log")"
 grep '^E:' "$work/lintian.log" && fail "lintian reports errors"

@@ -75,7 +75,8 @@ start_xvfb() {
 # Starts the program from a folder with no image files in it, in the test's
 # own X server.
 start_program() {
-    [ -n "${XVFB_PID}" ] || start_xvfb
+    # Other platforms than X bring their own display server.
+    [ -n "${XVFB_PID}" ] || [ "$QT_QPA_PLATFORM" != xcb ] || start_xvfb
     # FILE_SIZE_LIMIT_KB, when set, is the program's `ulimit -f`.
     (cd "$WORK/cwd" && { [ -z "${FILE_SIZE_LIMIT_KB:-}" ] || ulimit -f "$FILE_SIZE_LIMIT_KB"; } &&
         exec "$QUILLMERE" "$@") >"$WORK/program.log" 2>&1 &
