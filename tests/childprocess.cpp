@@ -78,6 +78,8 @@ QString run(const QString &function, const Options &options)
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     environment.insert(QString::fromLatin1(childVariable), QStringLiteral("1"));
+    for (auto it = options.environment.cbegin(); it != options.environment.cend(); ++it)
+        environment.insert(it.key(), it.value());
     if (!options.folder.isEmpty())
         environment.insert(QString::fromLatin1(folderVariable), options.folder);
 

@@ -1,6 +1,7 @@
 #ifndef CHILDPROCESS_H
 #define CHILDPROCESS_H
 
+#include <QMap>
 #include <QString>
 
 // Runs one test function of the current test program again, in a child
@@ -19,6 +20,8 @@ struct Options
     qint64 addressSpaceLimit = 0;
     // Given to the child as QUILLMERE_TEST_FOLDER: a fixture prepared for it.
     QString folder;
+    // Variables given to the child besides its clean environment.
+    QMap<QString, QString> environment;
     // How long the child may take; one that blocks fails when it is over.
     int timeoutMs = 120000;
 };

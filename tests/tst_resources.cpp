@@ -1,6 +1,8 @@
 // The compiled-in icons: present from the start, in the format the toolbar
 // expects, and reproducible by the generator in tools/.
 
+#include "childprocess.h"
+#include "mainwindow.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -16,6 +18,12 @@ namespace {
 
 const QStringList iconNames = {"new.png", "open.png", "save.png",
                                "cut.png", "copy.png", "paste.png"};
+
+// The picture the toolkit takes on a screen of twice the density.
+QString doubled(QString name)
+{
+    return name.replace(QStringLiteral(".png"), QStringLiteral("@2x.png"));
+}
 
 bool allIconsResolve()
 {
@@ -38,6 +46,7 @@ public:
 private slots:
     void resolveBeforeTheApplicationExists();
     void collectionHoldsExactlyTheSixIcons();
+    void toolbarIconsAreSharpAtTwiceTheDensity();
     void iconFormat_data();
     void iconFormat();
     void generatorReproducesTheIcons();
@@ -55,6 +64,8 @@ void TestResources::resolveBeforeTheApplicationExists()
 void TestResources::collectionHoldsExactlyTheSixIcons()
 {
     QStringList expected = iconNames;
+    for (const QString &name : iconNames)
+        expected << doubled(name);
     expected.sort();
     QCOMPARE(QDir(QStringLiteral(":/images")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              expected);
@@ -66,13 +77,52 @@ void TestResources::collectionHoldsExactlyTheSixIcons()
 void TestResources::iconFormat_data()
 {
     QTest::addColumn<QString>("path");
-    for (const QString &name : iconNames)
-        QTest::newRow(qPrintable(name)) << QStringLiteral(":/images/") + name;
+    QTest::addColumn<int>("size");
+    for (const QString &name : iconNames) {
+        QTest::newRow(qPrintable(name)) << QStringLiteral(":/images/") + name << 32;
+        QTest::newRow(qPrintable(doubled(name)))
+            << QStringLiteral(":/images/") + doubled(name) << 64;
+    }
+}
+
+// Each action's icon gives the 64-pixel picture where two device pixels make
+// one, not the 32-pixel one scaled up.
+void TestResources::toolbarIconsAreSharpAtTwiceTheDensity()
+{
+    if (!ChildProcess::inChild()) {
+        ChildProcess::Options options;
+        options.environment[QStringLiteral("QT_SCALE_FACTOR")] = QStringLiteral("2");
+        const QString failure =
+            ChildProcess::run(QStringLiteral("toolbarIconsAreSharpAtTwiceTheDensity"), options);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        return;
+    }
+    QCOMPARE(qApp->devicePixelRatio(), 2.0);
+    MainWindow window;
+    int withIcons = 0;
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (action->icon().isNull())
+            continue;
+        ++withIcons;
+        const QPixmap pixmap = action->icon().pixmap(QSize(32, 32));
+        QCOMPARE(pixmap.size(), QSize(64, 64));
+        QCOMPARE(pixmap.devicePixelRatio(), 2.0);
+        bool matched = false;
+        for (const QString &name : iconNames) {
+            matched = matched ||
+                      TestSupport::imageDifference(
+                          pixmap.toImage(), QImage(QStringLiteral(":/images/") + doubled(name)))
+                          .isEmpty();
+        }
+        QVERIFY2(matched, qPrintable(action->text()));
+    }
+    QCOMPARE(withIcons, 6);
 }
 
 void TestResources::iconFormat()
 {
     QFETCH(QString, path);
+    QFETCH(int, size);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -83,15 +133,15 @@ void TestResources::iconFormat()
     QCOMPARE(bytes.left(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
     QCOMPARE(bytes.mid(12, 4), QByteArray("IHDR"));
     const auto *header = reinterpret_cast<const uchar *>(bytes.constData() + 16);
-    QCOMPARE(qFromBigEndian<quint32>(header), 32u);
-    QCOMPARE(qFromBigEndian<quint32>(header + 4), 32u);
+    QCOMPARE(qFromBigEndian<quint32>(header), quint32(size));
+    QCOMPARE(qFromBigEndian<quint32>(header + 4), quint32(size));
     QCOMPARE(int(header[8]), 8);  // bits per channel
     QCOMPARE(int(header[9]), 6);  // colour with alpha
     QCOMPARE(int(header[12]), 0); // not interlaced
 
     const QImage image(path);
     QVERIFY(!image.isNull());
-    QCOMPARE(image.size(), QSize(32, 32));
+    QCOMPARE(image.size(), QSize(size, size));
     QVERIFY(image.hasAlphaChannel());
 
     int transparent = 0, partial = 0, opaque = 0;
@@ -107,7 +157,7 @@ void TestResources::iconFormat()
         }
     }
     QCOMPARE(qAlpha(image.pixel(0, 0)), 0); // transparent background
-    QCOMPARE(qAlpha(image.pixel(31, 31)), 0);
+    QCOMPARE(qAlpha(image.pixel(size - 1, size - 1)), 0);
     QVERIFY2(partial > 10, "outlines are anti-aliased");
     QVERIFY2(opaque > 100, "a picture is drawn");
     QVERIFY(transparent > 50);
@@ -123,7 +173,10 @@ void TestResources::generatorReproducesTheIcons()
     QCOMPARE(generator.exitStatus(), QProcess::NormalExit);
     QCOMPARE(generator.exitCode(), 0);
 
-    for (const QString &name : iconNames) {
+    QStringList names = iconNames;
+    for (const QString &name : iconNames)
+        names << doubled(name);
+    for (const QString &name : names) {
         const QImage drawn(output.filePath(name));
         const QImage committed(QStringLiteral(":/images/") + name);
         QVERIFY2(!drawn.isNull(), qPrintable(name));
@@ -132,7 +185,7 @@ void TestResources::generatorReproducesTheIcons()
                  qPrintable(name + QStringLiteral(" differs from what tools/drawicons draws: ") +
                             difference));
         // A neighbour's picture is no match: the tolerance is for rounding only.
-        const QString other = iconNames[(iconNames.indexOf(name) + 1) % iconNames.size()];
+        const QString other = names[(names.indexOf(name) + 2) % names.size()];
         QVERIFY(!TestSupport::imageDifference(drawn, QImage(QStringLiteral(":/images/") + other))
                      .isEmpty());
     }

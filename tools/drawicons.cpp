@@ -1,7 +1,9 @@
-// Draws the six toolbar icons of src/images as 32x32 RGBA PNG files, and the
-// application icon of src/icons in the sizes of the freedesktop icon theme.
+// Draws the six toolbar icons of src/images as 32x32 RGBA PNG files, each
+// with a 64x64 "@2x" picture beside it that the toolkit takes on screens of
+// twice the density, and the application icon of src/icons in the sizes of
+// the freedesktop icon theme.
 //
-//   drawicons OUTPUT_FOLDER                toolbar icons
+//   drawicons OUTPUT_FOLDER                toolbar icons, name.png and name@2x.png
 //   drawicons --application OUTPUT_FOLDER  <size>x<size>/apps/quillmere.png
 //
 // Every picture is drawn from paths with antialiasing on a fully transparent
@@ -287,14 +289,22 @@ int main(int argc, char **argv)
         {"cut.png", drawCut}, {"copy.png", drawCopy}, {"paste.png", drawPaste},
     };
     for (const auto &[name, draw] : icons) {
-        QImage image(32, 32, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter);
-        painter.end();
-        if (!save(image, folder.filePath(QString::fromLatin1(name))))
-            return 1;
+        // The same shapes, drawn anew at each density: a picture scaled up
+        // from 32 pixels would be soft.
+        for (int scale : {1, 2}) {
+            QImage image(32 * scale, 32 * scale, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(scale, scale);
+            draw(painter);
+            painter.end();
+            QString file = QString::fromLatin1(name);
+            if (scale > 1)
+                file.replace(QStringLiteral(".png"), QStringLiteral("@%1x.png").arg(scale));
+            if (!save(image, folder.filePath(file)))
+                return 1;
+        }
     }
     return 0;
 }
