@@ -1,4 +1,4 @@
-// The program's texts in German, French and Spanish: every text of the
+// The program's texts in German, French, Spanish and Italian: every text of the
 // window, its prompt and its warnings translated, with the toolkit's own
 // buttons too; accelerators unique in each menu; and English, silently,
 // where no translation exists.
@@ -61,6 +61,13 @@ bool sameInEveryLanguage(const QString &source)
 {
     return source == QLatin1String("Quillmere") || source == QLatin1String("%1[*] - %2") ||
            source.startsWith(QLatin1String("Ctrl+"));
+}
+
+// Words a language takes from English as they are: Italian menus say "File".
+bool borrowed(const QString &language, const QString &source)
+{
+    return language == QLatin1String("it") &&
+           (source == QLatin1String("&File") || source == QLatin1String("File"));
 }
 
 // The accelerator letter of a menu text, or a null character.
@@ -126,7 +133,7 @@ void TestTranslations::cleanup()
 void TestTranslations::everyTextIsTranslated_data()
 {
     QTest::addColumn<QString>("language");
-    for (const char *language : {"de", "fr", "es"})
+    for (const char *language : {"de", "fr", "es", "it"})
         QTest::newRow(language) << language;
 }
 
@@ -141,7 +148,7 @@ void TestTranslations::everyTextIsTranslated()
     QCOMPARE(installed.size(), 2); // the program's and the toolkit's
     for (const Message &message : messages) {
         QVERIFY2(message.finished && !message.translation.isEmpty(), qPrintable(message.source));
-        if (!sameInEveryLanguage(message.source))
+        if (!sameInEveryLanguage(message.source) && !borrowed(language, message.source))
             QVERIFY2(message.translation != message.source, qPrintable(message.source));
         // What the running program gets is what the source says.
         QCOMPARE(QCoreApplication::translate("MainWindow", message.source.toUtf8().constData()),
@@ -222,8 +229,10 @@ void TestTranslations::windowComesOutTranslated()
     const QList<QToolBar *> toolBars = window.findChildren<QToolBar *>();
     QCOMPARE(toolBars.size(), 2);
     for (QToolBar *toolBar : toolBars) {
-        QVERIFY(toolBar->windowTitle() != QLatin1String("File") &&
-                toolBar->windowTitle() != QLatin1String("Edit"));
+        const QString title = toolBar->windowTitle();
+        QVERIFY2(borrowed(language, title) ||
+                     (title != QLatin1String("File") && title != QLatin1String("Edit")),
+                 qPrintable(title));
     }
     QVERIFY(window.statusBar()->currentMessage() != QLatin1String("Ready"));
     QVERIFY(!window.statusBar()->currentMessage().isEmpty());
