@@ -56,7 +56,7 @@ warnings=$(zcat "$manual" | groff -man -ww -z 2>&1) || fail "groff fails on the 
 [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
 zcat "$manual" | grep -q '^\.SH "EXIT STATUS"' || fail "the manual page has no exit status"
 
-for language in de fr es it; do
+for language in de fr es it ja nl pl pt_BR ru zh_CN; do
     [ -s "$prefix/share/quillmere/translations/quillmere_$language.qm" ] ||
         fail "no $language translation"
 done

@@ -1,4 +1,4 @@
-// The program's texts in German, French, Spanish and Italian: every text of the
+// The program's texts in every language it has: every text of the
 // window, its prompt and its warnings translated, with the toolkit's own
 // buttons too; accelerators unique in each menu; and English, silently,
 // where no translation exists.
@@ -63,11 +63,15 @@ bool sameInEveryLanguage(const QString &source)
            source.startsWith(QLatin1String("Ctrl+"));
 }
 
-// Words a language takes from English as they are: Italian menus say "File".
+// Words a language takes from English as they are: Italian menus say "File",
+// Dutch ones "Help".
 bool borrowed(const QString &language, const QString &source)
 {
-    return language == QLatin1String("it") &&
-           (source == QLatin1String("&File") || source == QLatin1String("File"));
+    if (language == QLatin1String("it"))
+        return source == QLatin1String("&File") || source == QLatin1String("File");
+    if (language == QLatin1String("nl"))
+        return source == QLatin1String("&Help");
+    return false;
 }
 
 // The accelerator letter of a menu text, or a null character.
@@ -133,8 +137,14 @@ void TestTranslations::cleanup()
 void TestTranslations::everyTextIsTranslated_data()
 {
     QTest::addColumn<QString>("language");
-    for (const char *language : {"de", "fr", "es", "it"})
-        QTest::newRow(language) << language;
+    // Every language there is a translation of.
+    const QStringList sources = QDir(QStringLiteral(TRANSLATION_SOURCES_PATH))
+                                    .entryList({QStringLiteral("quillmere_*.ts")});
+    QVERIFY(sources.size() >= 10);
+    for (const QString &source : sources) {
+        const QString language = source.mid(10).chopped(3);
+        QTest::newRow(qPrintable(language)) << language;
+    }
 }
 
 void TestTranslations::everyTextIsTranslated()

@@ -4,274 +4,218 @@
 <context>
     <name>MainWindow</name>
     <message>
-        <location filename="../documentfile.cpp" line="54"/>
         <source>The file is too large for the memory available</source>
         <translation>Il file è troppo grande per la memoria disponibile</translation>
     </message>
     <message>
-        <location filename="../documentfile.cpp" line="95"/>
         <source>Not a regular file</source>
         <translation>Non è un file regolare</translation>
     </message>
     <message>
-        <location filename="../documentfile.cpp" line="49"/>
         <source>The file is too large for the editor</source>
         <translation>Il file è troppo grande per l&apos;editor</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="40"/>
-        <location filename="../mainwindow.cpp" line="279"/>
-        <location filename="../mainwindow.cpp" line="345"/>
         <source>Quillmere</source>
         <translation>Quillmere</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="66"/>
         <source>%1 has been changed on disk since it was opened or saved.
 Do you want to overwrite it?</source>
         <translation>%1 è stato modificato sul disco da quando è stato aperto o salvato.
 Vuoi sovrascriverlo?</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="138"/>
         <source>About Quillmere</source>
         <translation>Informazioni su Quillmere</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="139"/>
         <source>The &lt;b&gt;Quillmere&lt;/b&gt; example demonstrates how to write modern GUI applications using Qt, with a menu bar, toolbars, and a status bar.</source>
         <translation>L&apos;esempio &lt;b&gt;Quillmere&lt;/b&gt; mostra come scrivere moderne applicazioni grafiche con Qt, con una barra dei menu, barre degli strumenti e una barra di stato.</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="161"/>
         <source>&amp;New</source>
         <translation>&amp;Nuovo</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="161"/>
         <source>Ctrl+N</source>
         <translation>Ctrl+N</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="162"/>
         <source>Create a new file</source>
         <translation>Crea un nuovo file</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="163"/>
         <source>&amp;Open...</source>
         <translation>&amp;Apri...</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="163"/>
         <source>Ctrl+O</source>
         <translation>Ctrl+O</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="164"/>
         <source>Open an existing file</source>
         <translation>Apri un file esistente</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="165"/>
         <source>&amp;Save</source>
         <translation>&amp;Salva</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="165"/>
         <source>Ctrl+S</source>
         <translation>Ctrl+S</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="166"/>
         <source>Save the document to disk</source>
         <translation>Salva il documento sul disco</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="167"/>
         <source>Save &amp;As...</source>
         <translation>Salva &amp;come...</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="168"/>
         <source>Save the document under a new name</source>
         <translation>Salva il documento con un nuovo nome</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="169"/>
         <source>E&amp;xit</source>
         <translation>&amp;Esci</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="169"/>
         <source>Ctrl+Q</source>
         <translation>Ctrl+Q</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="170"/>
         <source>Exit the application</source>
         <translation>Esci dall&apos;applicazione</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="171"/>
         <source>Cu&amp;t</source>
         <translation>&amp;Taglia</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="171"/>
         <source>Ctrl+X</source>
         <translation>Ctrl+X</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="172"/>
         <source>Cut the current selection&apos;s contents to the clipboard</source>
         <translation>Taglia il contenuto della selezione negli appunti</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="173"/>
         <source>&amp;Copy</source>
         <translation>&amp;Copia</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="173"/>
         <source>Ctrl+C</source>
         <translation>Ctrl+C</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="174"/>
         <source>Copy the current selection&apos;s contents to the clipboard</source>
         <translation>Copia il contenuto della selezione negli appunti</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="176"/>
         <source>&amp;Paste</source>
         <translation>&amp;Incolla</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="176"/>
         <source>Ctrl+V</source>
         <translation>Ctrl+V</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="177"/>
         <source>Paste the clipboard&apos;s contents into the current selection</source>
         <translation>Incolla il contenuto degli appunti al posto della selezione</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="179"/>
         <source>&amp;About</source>
         <translation>I&amp;nformazioni</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="180"/>
         <source>Show the application&apos;s About box</source>
         <translation>Mostra le informazioni sull&apos;applicazione</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="181"/>
         <source>About &amp;Qt</source>
         <translation>Informazioni su &amp;Qt</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="182"/>
         <source>Show the Qt library&apos;s About box</source>
         <translation>Mostra le informazioni sulla libreria Qt</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="208"/>
         <source>&amp;File</source>
         <translation>&amp;File</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="216"/>
         <source>&amp;Edit</source>
         <translation>&amp;Modifica</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="223"/>
         <source>&amp;Help</source>
         <translation>&amp;Aiuto</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="230"/>
         <source>File</source>
         <translation>File</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="235"/>
         <source>Edit</source>
         <translation>Modifica</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="243"/>
         <source>Ready</source>
         <translation>Pronto</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="280"/>
         <source>The document has been modified.
 Do you want to save your changes?</source>
         <translation>Il documento è stato modificato.
 Vuoi salvare le modifiche?</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="293"/>
-        <location filename="../mainwindow.cpp" line="307"/>
         <source>Cannot read file %1:
 %2.</source>
         <translation>Impossibile leggere il file %1:
 %2.</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="311"/>
         <source>File loaded</source>
         <translation>File caricato</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="318"/>
-        <location filename="../mainwindow.cpp" line="329"/>
         <source>Cannot write file %1:
 %2.</source>
         <translation>Impossibile scrivere il file %1:
 %2.</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="333"/>
         <source>File saved</source>
         <translation>File salvato</translation>
     </message>
     <message>
-        <location filename="../mainwindow.cpp" line="345"/>
         <source>%1[*] - %2</source>
         <translation>%1[*] - %2</translation>
     </message>
     <message>
-        <location filename="../strictdecoder.cpp" line="61"/>
         <source>The file is not valid %1 text</source>
         <translation>Il file non è testo %1 valido</translation>
     </message>
     <message>
-        <location filename="../strictdecoder.cpp" line="69"/>
         <source>The file contains characters that the editor cannot keep</source>
         <translation>Il file contiene caratteri che l&apos;editor non può conservare</translation>
     </message>
     <message>
-        <location filename="../safewriter.cpp" line="211"/>
         <source>The file was changed on disk during the save</source>
         <translation>Il file è stato modificato sul disco durante il salvataggio</translation>
     </message>
     <message>
-        <location filename="../safewriter.cpp" line="440"/>
         <source>The temporary file was replaced by another during the save</source>
         <translation>Il file temporaneo è stato sostituito da un altro durante il salvataggio</translation>
     </message>
     <message>
-        <location filename="../safewriter.cpp" line="536"/>
         <source>%1. The file&apos;s old content was put back</source>
         <translation>%1. Il vecchio contenuto del file è stato ripristinato</translation>
     </message>
     <message>
-        <location filename="../safewriter.cpp" line="543"/>
         <source>%1. The file&apos;s old content could not be put back; it is kept in %2</source>
         <translation>%1. Non è stato possibile ripristinare il vecchio contenuto del file; è conservato in %2</translation>
     </message>

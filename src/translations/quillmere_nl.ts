@@ -1,0 +1,223 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="nl_NL">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>The file is too large for the memory available</source>
+        <translation>Het bestand is te groot voor het beschikbare geheugen</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Geen gewoon bestand</translation>
+    </message>
+    <message>
+        <source>The file is too large for the editor</source>
+        <translation>Het bestand is te groot voor de editor</translation>
+    </message>
+    <message>
+        <source>Quillmere</source>
+        <translation>Quillmere</translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.
+Do you want to overwrite it?</source>
+        <translation>%1 is op de schijf gewijzigd sinds het werd geopend of opgeslagen.
+Wilt u het overschrijven?</translation>
+    </message>
+    <message>
+        <source>About Quillmere</source>
+        <translation>Over Quillmere</translation>
+    </message>
+    <message>
+        <source>The &lt;b&gt;Quillmere&lt;/b&gt; example demonstrates how to write modern GUI applications using Qt, with a menu bar, toolbars, and a status bar.</source>
+        <translation>Het voorbeeld &lt;b&gt;Quillmere&lt;/b&gt; laat zien hoe u met Qt moderne grafische toepassingen schrijft, met een menubalk, werkbalken en een statusbalk.</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Nieuw</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Create a new file</source>
+        <translation>Een nieuw bestand maken</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Openen...</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Open an existing file</source>
+        <translation>Een bestaand bestand openen</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>Op&amp;slaan</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Save the document to disk</source>
+        <translation>Het document op de schijf opslaan</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Opslaan &amp;als...</translation>
+    </message>
+    <message>
+        <source>Save the document under a new name</source>
+        <translation>Het document onder een nieuwe naam opslaan</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>A&amp;fsluiten</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>Exit the application</source>
+        <translation>De toepassing afsluiten</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>K&amp;nippen</translation>
+    </message>
+    <message>
+        <source>Ctrl+X</source>
+        <translation>Ctrl+X</translation>
+    </message>
+    <message>
+        <source>Cut the current selection&apos;s contents to the clipboard</source>
+        <translation>De inhoud van de selectie naar het klembord knippen</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopiëren</translation>
+    </message>
+    <message>
+        <source>Ctrl+C</source>
+        <translation>Ctrl+C</translation>
+    </message>
+    <message>
+        <source>Copy the current selection&apos;s contents to the clipboard</source>
+        <translation>De inhoud van de selectie naar het klembord kopiëren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Plakken</translation>
+    </message>
+    <message>
+        <source>Ctrl+V</source>
+        <translation>Ctrl+V</translation>
+    </message>
+    <message>
+        <source>Paste the clipboard&apos;s contents into the current selection</source>
+        <translation>De inhoud van het klembord op de plaats van de selectie plakken</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Over</translation>
+    </message>
+    <message>
+        <source>Show the application&apos;s About box</source>
+        <translation>Het Over-venster van de toepassing tonen</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>Over &amp;Qt</translation>
+    </message>
+    <message>
+        <source>Show the Qt library&apos;s About box</source>
+        <translation>Het Over-venster van de Qt-bibliotheek tonen</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Bestand</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>Be&amp;werken</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Bestand</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bewerken</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Gereed</translation>
+    </message>
+    <message>
+        <source>The document has been modified.
+Do you want to save your changes?</source>
+        <translation>Het document is gewijzigd.
+Wilt u de wijzigingen opslaan?</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1:
+%2.</source>
+        <translation>Kan bestand %1 niet lezen:
+%2.</translation>
+    </message>
+    <message>
+        <source>File loaded</source>
+        <translation>Bestand geladen</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+%2.</source>
+        <translation>Kan bestand %1 niet schrijven:
+%2.</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Bestand opgeslagen</translation>
+    </message>
+    <message>
+        <source>%1[*] - %2</source>
+        <translation>%1[*] - %2</translation>
+    </message>
+    <message>
+        <source>The file is not valid %1 text</source>
+        <translation>Het bestand is geen geldige %1-tekst</translation>
+    </message>
+    <message>
+        <source>The file contains characters that the editor cannot keep</source>
+        <translation>Het bestand bevat tekens die de editor niet kan bewaren</translation>
+    </message>
+    <message>
+        <source>The file was changed on disk during the save</source>
+        <translation>Het bestand is tijdens het opslaan op de schijf gewijzigd</translation>
+    </message>
+    <message>
+        <source>The temporary file was replaced by another during the save</source>
+        <translation>Het tijdelijke bestand is tijdens het opslaan door een ander vervangen</translation>
+    </message>
+    <message>
+        <source>%1. The file&apos;s old content was put back</source>
+        <translation>%1. De oude inhoud van het bestand is teruggezet</translation>
+    </message>
+    <message>
+        <source>%1. The file&apos;s old content could not be put back; it is kept in %2</source>
+        <translation>%1. De oude inhoud van het bestand kon niet worden teruggezet; deze is bewaard in %2</translation>
+    </message>
+</context>
+</TS>

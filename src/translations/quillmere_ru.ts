@@ -1,0 +1,223 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU">
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>The file is too large for the memory available</source>
+        <translation>Файл слишком велик для доступной памяти</translation>
+    </message>
+    <message>
+        <source>Not a regular file</source>
+        <translation>Это не обычный файл</translation>
+    </message>
+    <message>
+        <source>The file is too large for the editor</source>
+        <translation>Файл слишком велик для редактора</translation>
+    </message>
+    <message>
+        <source>Quillmere</source>
+        <translation>Quillmere</translation>
+    </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.
+Do you want to overwrite it?</source>
+        <translation>%1 был изменён на диске после открытия или сохранения.
+Перезаписать его?</translation>
+    </message>
+    <message>
+        <source>About Quillmere</source>
+        <translation>О программе Quillmere</translation>
+    </message>
+    <message>
+        <source>The &lt;b&gt;Quillmere&lt;/b&gt; example demonstrates how to write modern GUI applications using Qt, with a menu bar, toolbars, and a status bar.</source>
+        <translation>Пример &lt;b&gt;Quillmere&lt;/b&gt; показывает, как писать современные графические приложения на Qt со строкой меню, панелями инструментов и строкой состояния.</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>&amp;Создать</translation>
+    </message>
+    <message>
+        <source>Ctrl+N</source>
+        <translation>Ctrl+N</translation>
+    </message>
+    <message>
+        <source>Create a new file</source>
+        <translation>Создать новый файл</translation>
+    </message>
+    <message>
+        <source>&amp;Open...</source>
+        <translation>&amp;Открыть...</translation>
+    </message>
+    <message>
+        <source>Ctrl+O</source>
+        <translation>Ctrl+O</translation>
+    </message>
+    <message>
+        <source>Open an existing file</source>
+        <translation>Открыть существующий файл</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>Со&amp;хранить</translation>
+    </message>
+    <message>
+        <source>Ctrl+S</source>
+        <translation>Ctrl+S</translation>
+    </message>
+    <message>
+        <source>Save the document to disk</source>
+        <translation>Сохранить документ на диск</translation>
+    </message>
+    <message>
+        <source>Save &amp;As...</source>
+        <translation>Сохранить &amp;как...</translation>
+    </message>
+    <message>
+        <source>Save the document under a new name</source>
+        <translation>Сохранить документ под новым именем</translation>
+    </message>
+    <message>
+        <source>E&amp;xit</source>
+        <translation>В&amp;ыход</translation>
+    </message>
+    <message>
+        <source>Ctrl+Q</source>
+        <translation>Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>Exit the application</source>
+        <translation>Выйти из приложения</translation>
+    </message>
+    <message>
+        <source>Cu&amp;t</source>
+        <translation>&amp;Вырезать</translation>
+    </message>
+    <message>
+        <source>Ctrl+X</source>
+        <translation>Ctrl+X</translation>
+    </message>
+    <message>
+        <source>Cut the current selection&apos;s contents to the clipboard</source>
+        <translation>Вырезать содержимое выделения в буфер обмена</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Копировать</translation>
+    </message>
+    <message>
+        <source>Ctrl+C</source>
+        <translation>Ctrl+C</translation>
+    </message>
+    <message>
+        <source>Copy the current selection&apos;s contents to the clipboard</source>
+        <translation>Копировать содержимое выделения в буфер обмена</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>Вст&amp;авить</translation>
+    </message>
+    <message>
+        <source>Ctrl+V</source>
+        <translation>Ctrl+V</translation>
+    </message>
+    <message>
+        <source>Paste the clipboard&apos;s contents into the current selection</source>
+        <translation>Вставить содержимое буфера обмена вместо выделения</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;О программе</translation>
+    </message>
+    <message>
+        <source>Show the application&apos;s About box</source>
+        <translation>Показать сведения о приложении</translation>
+    </message>
+    <message>
+        <source>About &amp;Qt</source>
+        <translation>О &amp;Qt</translation>
+    </message>
+    <message>
+        <source>Show the Qt library&apos;s About box</source>
+        <translation>Показать сведения о библиотеке Qt</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Файл</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Правка</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Справка</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Правка</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Готово</translation>
+    </message>
+    <message>
+        <source>The document has been modified.
+Do you want to save your changes?</source>
+        <translation>Документ был изменён.
+Сохранить изменения?</translation>
+    </message>
+    <message>
+        <source>Cannot read file %1:
+%2.</source>
+        <translation>Не удаётся прочитать файл %1:
+%2.</translation>
+    </message>
+    <message>
+        <source>File loaded</source>
+        <translation>Файл загружен</translation>
+    </message>
+    <message>
+        <source>Cannot write file %1:
+%2.</source>
+        <translation>Не удаётся записать файл %1:
+%2.</translation>
+    </message>
+    <message>
+        <source>File saved</source>
+        <translation>Файл сохранён</translation>
+    </message>
+    <message>
+        <source>%1[*] - %2</source>
+        <translation>%1[*] - %2</translation>
+    </message>
+    <message>
+        <source>The file is not valid %1 text</source>
+        <translation>Файл не является допустимым текстом %1</translation>
+    </message>
+    <message>
+        <source>The file contains characters that the editor cannot keep</source>
+        <translation>Файл содержит символы, которые редактор не может сохранить</translation>
+    </message>
+    <message>
+        <source>The file was changed on disk during the save</source>
+        <translation>Файл был изменён на диске во время сохранения</translation>
+    </message>
+    <message>
+        <source>The temporary file was replaced by another during the save</source>
+        <translation>Временный файл был заменён другим во время сохранения</translation>
+    </message>
+    <message>
+        <source>%1. The file&apos;s old content was put back</source>
+        <translation>%1. Прежнее содержимое файла восстановлено</translation>
+    </message>
+    <message>
+        <source>%1. The file&apos;s old content could not be put back; it is kept in %2</source>
+        <translation>%1. Не удалось восстановить прежнее содержимое файла; оно сохранено в %2</translation>
+    </message>
+</context>
+</TS>
