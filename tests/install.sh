@@ -7,6 +7,7 @@
 set -euo pipefail
 build=$1
 startup=$2
+languages="de es fr it ja nl pl pt_BR ru zh_CN"
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() {
@@ -19,7 +20,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 entry="$prefix/share/applications/quillmere.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
-desktop-file-validate "$entry" || fail "desktop-file-validate rejects the entry"
+report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate rejects the entry: $report"
+[ -z "$report" ] || fail "desktop-file-validate reports: $report"
 field() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(field Name)" = "Quillmere" ] || fail "Name is '$(field Name)'"
 [ "$(field Type)" = "Application" ] || fail "Type is '$(field Type)'"
@@ -49,6 +51,16 @@ report=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "ap
 case "$report" in *"Validation was successful."*) ;; *) fail "appstreamcli reports: $report" ;; esac
 grep -q '<launchable type="desktop-id">quillmere.desktop</launchable>' "$metainfo" ||
     fail "the metainfo does not launch the desktop entry"
+# Launchers and software centres speak each language of the program.
+for language in $languages; do
+    for key in GenericName Comment Keywords; do
+        grep -q "^$key\[$language\]=." "$entry" || fail "the entry has no $key[$language]"
+    done
+    for element in summary p li; do
+        grep -q "<$element xml:lang=\"$language\">" "$metainfo" ||
+            fail "the metainfo has no $element in $language"
+    done
+done
 
 manual="$prefix/share/man/man1/quillmere.1.gz"
 [ -f "$manual" ] || fail "no manual page"
@@ -56,7 +68,7 @@ warnings=$(zcat "$manual" | groff -man -ww -z 2>&1) || fail "groff fails on the 
 [ -z "$warnings" ] || fail "the manual page has warnings: $warnings"
 zcat "$manual" | grep -q '^\.SH "EXIT STATUS"' || fail "the manual page has no exit status"
 
-for language in de fr es it ja nl pl pt_BR ru zh_CN; do
+for language in $languages; do
     [ -s "$prefix/share/quillmere/translations/quillmere_$language.qm" ] ||
         fail "no $language translation"
 done

@@ -29,6 +29,7 @@ namespace {
 
 struct Message
 {
+    QString context;
     QString source;
     QString translation;
     bool finished = false;
@@ -41,10 +42,14 @@ QList<Message> messagesOf(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return messages;
     QXmlStreamReader xml(&file);
+    QString context;
     while (!xml.atEnd()) {
         xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("message")) {
+        if (xml.isStartElement() && xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("message")) {
             messages << Message();
+            messages.last().context = context;
         } else if (xml.isStartElement() && xml.name() == QLatin1String("source")) {
             messages.last().source = xml.readElementText();
         } else if (xml.isStartElement() && xml.name() == QLatin1String("translation")) {
@@ -161,8 +166,15 @@ void TestTranslations::everyTextIsTranslated()
         if (!sameInEveryLanguage(message.source) && !borrowed(language, message.source))
             QVERIFY2(message.translation != message.source, qPrintable(message.source));
         // What the running program gets is what the source says.
-        QCOMPARE(QCoreApplication::translate("MainWindow", message.source.toUtf8().constData()),
+        QCOMPARE(QCoreApplication::translate(message.context.toUtf8().constData(),
+                                             message.source.toUtf8().constData()),
                  message.translation);
+        // The desktop entry's keywords stay a list that ends with a semicolon.
+        if (message.context == QLatin1String("Desktop") && message.source.count(u';') > 1) {
+            QVERIFY2(message.translation.endsWith(QLatin1Char(';')) &&
+                         message.translation.count(u';') > 1,
+                     qPrintable(message.translation));
+        }
         // The same place markers, so that nothing is lost from a message.
         for (const char *marker : {"%1", "%2", "[*]", "\n"}) {
             QCOMPARE(message.translation.count(QLatin1String(marker)),
@@ -180,19 +192,19 @@ void TestTranslations::everyTextOfTheCodeIsInEachLanguage()
     QProcess lupdate;
     lupdate.start(QStringLiteral(LUPDATE_PATH),
                   {QStringLiteral("-silent"), QStringLiteral(PROGRAM_SOURCES_PATH),
-                   QStringLiteral("-ts"), extracted});
+                   QStringLiteral(DESKTOP_TEXTS_PATH), QStringLiteral("-ts"), extracted});
     QVERIFY(lupdate.waitForFinished(60000));
     QCOMPARE(lupdate.exitCode(), 0);
     QSet<QString> code;
     for (const Message &message : messagesOf(extracted))
-        code << message.source;
+        code << message.context + QLatin1Char('|') + message.source;
     QVERIFY(code.size() > 40);
     for (const QString &language :
          QDir(QStringLiteral(TRANSLATION_SOURCES_PATH)).entryList({QStringLiteral("*.ts")})) {
         QSet<QString> translated;
         for (const Message &message :
              messagesOf(QStringLiteral(TRANSLATION_SOURCES_PATH "/") + language))
-            translated << message.source;
+            translated << message.context + QLatin1Char('|') + message.source;
         QCOMPARE(translated, code);
     }
 }

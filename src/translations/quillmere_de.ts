@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Desktop</name>
+    <message>
+        <source>Text Editor</source>
+        <translation>Texteditor</translation>
+    </message>
+    <message>
+        <source>Edit plain text files</source>
+        <translation>Reine Textdateien bearbeiten</translation>
+    </message>
+    <message>
+        <source>text;editor;plain text;notepad;</source>
+        <translation>Text;Editor;reiner Text;Notizblock;</translation>
+    </message>
+    <message>
+        <source>Edit plain text files, one window at a time</source>
+        <translation>Reine Textdateien bearbeiten, ein Fenster nach dem anderen</translation>
+    </message>
+    <message>
+        <source>Quillmere is a small editor for plain text files. One window holds one document, with the usual File and Edit menus, toolbars and a status bar.</source>
+        <translation>Quillmere ist ein kleiner Editor für reine Textdateien. Ein Fenster enthält ein Dokument, mit den üblichen Menüs Datei und Bearbeiten, Werkzeugleisten und einer Statusleiste.</translation>
+    </message>
+    <message>
+        <source>It is made so that nothing of yours is lost:</source>
+        <translation>Er ist so gebaut, dass nichts von Ihnen verloren geht:</translation>
+    </message>
+    <message>
+        <source>a failed save leaves the old file exactly as it was;</source>
+        <translation>ein fehlgeschlagenes Speichern lässt die alte Datei genau so, wie sie war;</translation>
+    </message>
+    <message>
+        <source>it asks before unsaved changes would be lost, and before overwriting a file that another program has changed;</source>
+        <translation>er fragt, bevor ungespeicherte Änderungen verloren gingen und bevor eine Datei überschrieben würde, die ein anderes Programm geändert hat;</translation>
+    </message>
+    <message>
+        <source>it opens only clean UTF-8, UTF-16 or UTF-32 text, so what is saved is what was read;</source>
+        <translation>er öffnet nur sauberen UTF-8-, UTF-16- oder UTF-32-Text, sodass gespeichert wird, was gelesen wurde;</translation>
+    </message>
+    <message>
+        <source>paste takes plain text only.</source>
+        <translation>Einfügen übernimmt nur reinen Text.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>The file is too large for the memory available</source>

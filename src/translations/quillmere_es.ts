@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>Desktop</name>
+    <message>
+        <source>Text Editor</source>
+        <translation>Editor de texto</translation>
+    </message>
+    <message>
+        <source>Edit plain text files</source>
+        <translation>Editar archivos de texto plano</translation>
+    </message>
+    <message>
+        <source>text;editor;plain text;notepad;</source>
+        <translation>texto;editor;texto plano;bloc de notas;</translation>
+    </message>
+    <message>
+        <source>Edit plain text files, one window at a time</source>
+        <translation>Editar archivos de texto plano, una ventana cada vez</translation>
+    </message>
+    <message>
+        <source>Quillmere is a small editor for plain text files. One window holds one document, with the usual File and Edit menus, toolbars and a status bar.</source>
+        <translation>Quillmere es un pequeño editor de archivos de texto plano. Una ventana contiene un documento, con los menús habituales Archivo y Editar, barras de herramientas y una barra de estado.</translation>
+    </message>
+    <message>
+        <source>It is made so that nothing of yours is lost:</source>
+        <translation>Está hecho para que no se pierda nada suyo:</translation>
+    </message>
+    <message>
+        <source>a failed save leaves the old file exactly as it was;</source>
+        <translation>un guardado fallido deja el archivo anterior exactamente como estaba;</translation>
+    </message>
+    <message>
+        <source>it asks before unsaved changes would be lost, and before overwriting a file that another program has changed;</source>
+        <translation>pregunta antes de que se pierdan cambios sin guardar y antes de sobrescribir un archivo que otro programa ha modificado;</translation>
+    </message>
+    <message>
+        <source>it opens only clean UTF-8, UTF-16 or UTF-32 text, so what is saved is what was read;</source>
+        <translation>solo abre texto UTF-8, UTF-16 o UTF-32 limpio, de modo que lo que se guarda es lo que se leyó;</translation>
+    </message>
+    <message>
+        <source>paste takes plain text only.</source>
+        <translation>pegar toma solo texto plano.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>The file is too large for the memory available</source>

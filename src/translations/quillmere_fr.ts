@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>Desktop</name>
+    <message>
+        <source>Text Editor</source>
+        <translation>Éditeur de texte</translation>
+    </message>
+    <message>
+        <source>Edit plain text files</source>
+        <translation>Modifier des fichiers texte brut</translation>
+    </message>
+    <message>
+        <source>text;editor;plain text;notepad;</source>
+        <translation>texte;éditeur;texte brut;bloc-notes;</translation>
+    </message>
+    <message>
+        <source>Edit plain text files, one window at a time</source>
+        <translation>Modifier des fichiers texte brut, une fenêtre à la fois</translation>
+    </message>
+    <message>
+        <source>Quillmere is a small editor for plain text files. One window holds one document, with the usual File and Edit menus, toolbars and a status bar.</source>
+        <translation>Quillmere est un petit éditeur de fichiers texte brut. Une fenêtre contient un document, avec les menus habituels Fichier et Édition, des barres d&apos;outils et une barre d&apos;état.</translation>
+    </message>
+    <message>
+        <source>It is made so that nothing of yours is lost:</source>
+        <translation>Il est conçu pour que rien de ce qui vous appartient ne soit perdu :</translation>
+    </message>
+    <message>
+        <source>a failed save leaves the old file exactly as it was;</source>
+        <translation>un enregistrement qui échoue laisse l&apos;ancien fichier exactement tel qu&apos;il était ;</translation>
+    </message>
+    <message>
+        <source>it asks before unsaved changes would be lost, and before overwriting a file that another program has changed;</source>
+        <translation>il demande avant que des modifications non enregistrées ne soient perdues, et avant d&apos;écraser un fichier qu&apos;un autre programme a modifié ;</translation>
+    </message>
+    <message>
+        <source>it opens only clean UTF-8, UTF-16 or UTF-32 text, so what is saved is what was read;</source>
+        <translation>il n&apos;ouvre que du texte UTF-8, UTF-16 ou UTF-32 propre, si bien que ce qui est enregistré est ce qui a été lu ;</translation>
+    </message>
+    <message>
+        <source>paste takes plain text only.</source>
+        <translation>le collage ne prend que du texte brut.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>The file is too large for the memory available</source>

@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="it_IT">
 <context>
+    <name>Desktop</name>
+    <message>
+        <source>Text Editor</source>
+        <translation>Editor di testo</translation>
+    </message>
+    <message>
+        <source>Edit plain text files</source>
+        <translation>Modifica file di testo semplice</translation>
+    </message>
+    <message>
+        <source>text;editor;plain text;notepad;</source>
+        <translation>testo;editor;testo semplice;blocco note;</translation>
+    </message>
+    <message>
+        <source>Edit plain text files, one window at a time</source>
+        <translation>Modifica file di testo semplice, una finestra alla volta</translation>
+    </message>
+    <message>
+        <source>Quillmere is a small editor for plain text files. One window holds one document, with the usual File and Edit menus, toolbars and a status bar.</source>
+        <translation>Quillmere è un piccolo editor di file di testo semplice. Una finestra contiene un documento, con i consueti menu File e Modifica, barre degli strumenti e una barra di stato.</translation>
+    </message>
+    <message>
+        <source>It is made so that nothing of yours is lost:</source>
+        <translation>È fatto in modo che nulla di tuo vada perso:</translation>
+    </message>
+    <message>
+        <source>a failed save leaves the old file exactly as it was;</source>
+        <translation>un salvataggio non riuscito lascia il vecchio file esattamente com&apos;era;</translation>
+    </message>
+    <message>
+        <source>it asks before unsaved changes would be lost, and before overwriting a file that another program has changed;</source>
+        <translation>chiede prima che le modifiche non salvate vadano perse e prima di sovrascrivere un file modificato da un altro programma;</translation>
+    </message>
+    <message>
+        <source>it opens only clean UTF-8, UTF-16 or UTF-32 text, so what is saved is what was read;</source>
+        <translation>apre solo testo UTF-8, UTF-16 o UTF-32 pulito, così ciò che viene salvato è ciò che è stato letto;</translation>
+    </message>
+    <message>
+        <source>paste takes plain text only.</source>
+        <translation>incolla prende solo testo semplice.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>The file is too large for the memory available</source>

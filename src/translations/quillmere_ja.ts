@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>Desktop</name>
+    <message>
+        <source>Text Editor</source>
+        <translation>テキストエディター</translation>
+    </message>
+    <message>
+        <source>Edit plain text files</source>
+        <translation>プレーンテキストファイルを編集します</translation>
+    </message>
+    <message>
+        <source>text;editor;plain text;notepad;</source>
+        <translation>テキスト;エディター;プレーンテキスト;メモ帳;</translation>
+    </message>
+    <message>
+        <source>Edit plain text files, one window at a time</source>
+        <translation>プレーンテキストファイルを 1 つのウィンドウで編集します</translation>
+    </message>
+    <message>
+        <source>Quillmere is a small editor for plain text files. One window holds one document, with the usual File and Edit menus, toolbars and a status bar.</source>
+        <translation>Quillmere はプレーンテキストファイル用の小さなエディターです。1 つのウィンドウに 1 つの文書を開き、おなじみのファイルメニューと編集メニュー、ツールバー、ステータスバーを備えています。</translation>
+    </message>
+    <message>
+        <source>It is made so that nothing of yours is lost:</source>
+        <translation>あなたのものが何も失われないように作られています:</translation>
+    </message>
+    <message>
+        <source>a failed save leaves the old file exactly as it was;</source>
+        <translation>保存に失敗しても、元のファイルはそのまま残ります。</translation>
+    </message>
+    <message>
+        <source>it asks before unsaved changes would be lost, and before overwriting a file that another program has changed;</source>
+        <translation>保存していない変更が失われる前と、別のプログラムが変更したファイルを上書きする前に確認します。</translation>
+    </message>
+    <message>
+        <source>it opens only clean UTF-8, UTF-16 or UTF-32 text, so what is saved is what was read;</source>
+        <translation>正しい UTF-8、UTF-16、UTF-32 のテキストだけを開くので、読み込んだ内容がそのまま保存されます。</translation>
+    </message>
+    <message>
+        <source>paste takes plain text only.</source>
+        <translation>貼り付けはプレーンテキストだけを受け付けます。</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>The file is too large for the memory available</source>

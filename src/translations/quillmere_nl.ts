@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="nl_NL">
 <context>
+    <name>Desktop</name>
+    <message>
+        <source>Text Editor</source>
+        <translation>Teksteditor</translation>
+    </message>
+    <message>
+        <source>Edit plain text files</source>
+        <translation>Platte-tekstbestanden bewerken</translation>
+    </message>
+    <message>
+        <source>text;editor;plain text;notepad;</source>
+        <translation>tekst;editor;platte tekst;kladblok;</translation>
+    </message>
+    <message>
+        <source>Edit plain text files, one window at a time</source>
+        <translation>Platte-tekstbestanden bewerken, één venster tegelijk</translation>
+    </message>
+    <message>
+        <source>Quillmere is a small editor for plain text files. One window holds one document, with the usual File and Edit menus, toolbars and a status bar.</source>
+        <translation>Quillmere is een kleine editor voor platte-tekstbestanden. Eén venster bevat één document, met de gebruikelijke menu&apos;s Bestand en Bewerken, werkbalken en een statusbalk.</translation>
+    </message>
+    <message>
+        <source>It is made so that nothing of yours is lost:</source>
+        <translation>Hij is zo gemaakt dat niets van u verloren gaat:</translation>
+    </message>
+    <message>
+        <source>a failed save leaves the old file exactly as it was;</source>
+        <translation>een mislukte opslag laat het oude bestand precies zoals het was;</translation>
+    </message>
+    <message>
+        <source>it asks before unsaved changes would be lost, and before overwriting a file that another program has changed;</source>
+        <translation>hij vraagt het voordat niet-opgeslagen wijzigingen verloren gaan en voordat een bestand wordt overschreven dat een ander programma heeft gewijzigd;</translation>
+    </message>
+    <message>
+        <source>it opens only clean UTF-8, UTF-16 or UTF-32 text, so what is saved is what was read;</source>
+        <translation>hij opent alleen zuivere UTF-8-, UTF-16- of UTF-32-tekst, zodat wat wordt opgeslagen is wat werd gelezen;</translation>
+    </message>
+    <message>
+        <source>paste takes plain text only.</source>
+        <translation>plakken neemt alleen platte tekst over.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>The file is too large for the memory available</source>

@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl_PL">
 <context>
+    <name>Desktop</name>
+    <message>
+        <source>Text Editor</source>
+        <translation>Edytor tekstu</translation>
+    </message>
+    <message>
+        <source>Edit plain text files</source>
+        <translation>Edycja zwykłych plików tekstowych</translation>
+    </message>
+    <message>
+        <source>text;editor;plain text;notepad;</source>
+        <translation>tekst;edytor;zwykły tekst;notatnik;</translation>
+    </message>
+    <message>
+        <source>Edit plain text files, one window at a time</source>
+        <translation>Edycja zwykłych plików tekstowych, jedno okno naraz</translation>
+    </message>
+    <message>
+        <source>Quillmere is a small editor for plain text files. One window holds one document, with the usual File and Edit menus, toolbars and a status bar.</source>
+        <translation>Quillmere to mały edytor zwykłych plików tekstowych. Jedno okno zawiera jeden dokument, ze zwykłymi menu Plik i Edycja, paskami narzędzi i paskiem stanu.</translation>
+    </message>
+    <message>
+        <source>It is made so that nothing of yours is lost:</source>
+        <translation>Jest zbudowany tak, by nic Twojego nie zginęło:</translation>
+    </message>
+    <message>
+        <source>a failed save leaves the old file exactly as it was;</source>
+        <translation>nieudany zapis pozostawia stary plik dokładnie takim, jaki był;</translation>
+    </message>
+    <message>
+        <source>it asks before unsaved changes would be lost, and before overwriting a file that another program has changed;</source>
+        <translation>pyta, zanim niezapisane zmiany zostałyby utracone, i zanim nadpisze plik zmieniony przez inny program;</translation>
+    </message>
+    <message>
+        <source>it opens only clean UTF-8, UTF-16 or UTF-32 text, so what is saved is what was read;</source>
+        <translation>otwiera tylko czysty tekst UTF-8, UTF-16 lub UTF-32, więc zapisuje to, co przeczytał;</translation>
+    </message>
+    <message>
+        <source>paste takes plain text only.</source>
+        <translation>wklejanie przyjmuje tylko zwykły tekst.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>The file is too large for the memory available</source>

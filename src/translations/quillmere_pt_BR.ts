@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pt_BR">
 <context>
+    <name>Desktop</name>
+    <message>
+        <source>Text Editor</source>
+        <translation>Editor de texto</translation>
+    </message>
+    <message>
+        <source>Edit plain text files</source>
+        <translation>Editar arquivos de texto simples</translation>
+    </message>
+    <message>
+        <source>text;editor;plain text;notepad;</source>
+        <translation>texto;editor;texto simples;bloco de notas;</translation>
+    </message>
+    <message>
+        <source>Edit plain text files, one window at a time</source>
+        <translation>Editar arquivos de texto simples, uma janela de cada vez</translation>
+    </message>
+    <message>
+        <source>Quillmere is a small editor for plain text files. One window holds one document, with the usual File and Edit menus, toolbars and a status bar.</source>
+        <translation>Quillmere é um pequeno editor de arquivos de texto simples. Uma janela contém um documento, com os menus habituais Arquivo e Editar, barras de ferramentas e uma barra de status.</translation>
+    </message>
+    <message>
+        <source>It is made so that nothing of yours is lost:</source>
+        <translation>Ele foi feito para que nada seu se perca:</translation>
+    </message>
+    <message>
+        <source>a failed save leaves the old file exactly as it was;</source>
+        <translation>um salvamento que falha deixa o arquivo antigo exatamente como estava;</translation>
+    </message>
+    <message>
+        <source>it asks before unsaved changes would be lost, and before overwriting a file that another program has changed;</source>
+        <translation>ele pergunta antes que alterações não salvas se percam e antes de sobrescrever um arquivo que outro programa alterou;</translation>
+    </message>
+    <message>
+        <source>it opens only clean UTF-8, UTF-16 or UTF-32 text, so what is saved is what was read;</source>
+        <translation>ele abre apenas texto UTF-8, UTF-16 ou UTF-32 limpo, de modo que o que é salvo é o que foi lido;</translation>
+    </message>
+    <message>
+        <source>paste takes plain text only.</source>
+        <translation>colar aceita apenas texto simples.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>The file is too large for the memory available</source>

@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU">
 <context>
+    <name>Desktop</name>
+    <message>
+        <source>Text Editor</source>
+        <translation>Текстовый редактор</translation>
+    </message>
+    <message>
+        <source>Edit plain text files</source>
+        <translation>Редактирование простых текстовых файлов</translation>
+    </message>
+    <message>
+        <source>text;editor;plain text;notepad;</source>
+        <translation>текст;редактор;простой текст;блокнот;</translation>
+    </message>
+    <message>
+        <source>Edit plain text files, one window at a time</source>
+        <translation>Редактирование простых текстовых файлов, по одному окну</translation>
+    </message>
+    <message>
+        <source>Quillmere is a small editor for plain text files. One window holds one document, with the usual File and Edit menus, toolbars and a status bar.</source>
+        <translation>Quillmere — небольшой редактор простых текстовых файлов. Одно окно содержит один документ, с привычными меню «Файл» и «Правка», панелями инструментов и строкой состояния.</translation>
+    </message>
+    <message>
+        <source>It is made so that nothing of yours is lost:</source>
+        <translation>Он устроен так, чтобы ничего вашего не пропало:</translation>
+    </message>
+    <message>
+        <source>a failed save leaves the old file exactly as it was;</source>
+        <translation>неудачное сохранение оставляет старый файл точно таким, каким он был;</translation>
+    </message>
+    <message>
+        <source>it asks before unsaved changes would be lost, and before overwriting a file that another program has changed;</source>
+        <translation>он спрашивает, прежде чем несохранённые изменения будут потеряны, и прежде чем перезаписать файл, изменённый другой программой;</translation>
+    </message>
+    <message>
+        <source>it opens only clean UTF-8, UTF-16 or UTF-32 text, so what is saved is what was read;</source>
+        <translation>он открывает только чистый текст в UTF-8, UTF-16 или UTF-32, поэтому сохраняется то, что было прочитано;</translation>
+    </message>
+    <message>
+        <source>paste takes plain text only.</source>
+        <translation>вставка принимает только простой текст.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>The file is too large for the memory available</source>

@@ -2,6 +2,49 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>Desktop</name>
+    <message>
+        <source>Text Editor</source>
+        <translation>文本编辑器</translation>
+    </message>
+    <message>
+        <source>Edit plain text files</source>
+        <translation>编辑纯文本文件</translation>
+    </message>
+    <message>
+        <source>text;editor;plain text;notepad;</source>
+        <translation>文本;编辑器;纯文本;记事本;</translation>
+    </message>
+    <message>
+        <source>Edit plain text files, one window at a time</source>
+        <translation>编辑纯文本文件，一次一个窗口</translation>
+    </message>
+    <message>
+        <source>Quillmere is a small editor for plain text files. One window holds one document, with the usual File and Edit menus, toolbars and a status bar.</source>
+        <translation>Quillmere 是一个小巧的纯文本文件编辑器。一个窗口容纳一个文档，带有常见的文件和编辑菜单、工具栏和状态栏。</translation>
+    </message>
+    <message>
+        <source>It is made so that nothing of yours is lost:</source>
+        <translation>它的设计确保您的内容不会丢失：</translation>
+    </message>
+    <message>
+        <source>a failed save leaves the old file exactly as it was;</source>
+        <translation>保存失败时，旧文件保持原样；</translation>
+    </message>
+    <message>
+        <source>it asks before unsaved changes would be lost, and before overwriting a file that another program has changed;</source>
+        <translation>在未保存的更改将要丢失之前，以及在覆盖被其他程序更改过的文件之前，它都会询问；</translation>
+    </message>
+    <message>
+        <source>it opens only clean UTF-8, UTF-16 or UTF-32 text, so what is saved is what was read;</source>
+        <translation>它只打开规范的 UTF-8、UTF-16 或 UTF-32 文本，因此保存的内容就是读入的内容；</translation>
+    </message>
+    <message>
+        <source>paste takes plain text only.</source>
+        <translation>粘贴只接受纯文本。</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>The file is too large for the memory available</source>
