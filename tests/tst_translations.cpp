@@ -108,6 +108,20 @@ QString duplicateAccelerator(const QList<QAction *> &actions)
     return QString();
 }
 
+// How wide the unsaved-changes prompt of this window comes out.
+int promptWidth(MainWindow &window)
+{
+    editorOf(window)->insertPlainText(QStringLiteral("x"));
+    int width = 0;
+    ModalAnswer answer([&width](QWidget *box) {
+        width = box->width();
+        ModalAnswer::clickButton(QMessageBox::Cancel)(box);
+    });
+    window.close();
+    editorOf(window)->document()->setModified(false);
+    return answer.answered() ? width : -1;
+}
+
 } // namespace
 
 class TestTranslations : public QObject
@@ -123,6 +137,8 @@ private slots:
     void everyTextOfTheCodeIsInEachLanguage();
     void windowComesOutTranslated_data();
     void windowComesOutTranslated();
+    void translatedTextsFit_data();
+    void translatedTextsFit();
     void unknownLanguageIsEnglish();
 
 private:
@@ -282,6 +298,59 @@ void TestTranslations::windowComesOutTranslated()
     QCOMPARE(buttons.size(), 3);
     for (const char *englishButton : {"&Save", "Save", "&Discard", "Discard", "&Cancel", "Cancel"})
         QVERIFY2(!buttons.contains(QLatin1String(englishButton)), qPrintable(buttons.join(u'|')));
+}
+
+void TestTranslations::translatedTextsFit_data()
+{
+    everyTextIsTranslated_data();
+}
+
+// At the window's first size a translated text is not cut where the English
+// one is whole: each status tip fits the status bar, each menu's title fits
+// the menu bar, and the prompt is not much wider than the English one.
+// Widths are taken with the same font for both, so no font is assumed.
+void TestTranslations::translatedTextsFit()
+{
+    QFETCH(QString, language);
+    MainWindow plain;
+    plain.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&plain));
+    const QList<QAction *> plainActions = menuActions(plain);
+    const int plainPrompt = promptWidth(plain);
+    QVERIFY(plainPrompt > 0);
+
+    installed = TranslationLoader::install(qApp, QLocale(language));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.size(), QSize(400, 400));
+
+    // The status bar draws a message between 6 pixels from its left and 12
+    // from its right.
+    const QFontMetrics metrics(window.statusBar()->font());
+    const int room = window.statusBar()->width() - 18;
+    const QList<QAction *> actions = menuActions(window);
+    QCOMPARE(actions.size(), plainActions.size());
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        const int width = metrics.horizontalAdvance(actions[i]->statusTip());
+        const int english = metrics.horizontalAdvance(plainActions[i]->statusTip());
+        QVERIFY2(width <= qMax(room, english), qPrintable(QStringLiteral("%1 px, %2 px of room: %3")
+                                                              .arg(width)
+                                                              .arg(room)
+                                                              .arg(actions[i]->statusTip())));
+    }
+    for (QAction *menu : window.menuBar()->actions()) {
+        if (menu->isSeparator())
+            continue;
+        const QRect place = window.menuBar()->actionGeometry(menu);
+        QVERIFY2(!place.isEmpty() && place.right() < window.menuBar()->width(),
+                 qPrintable(menu->text()));
+    }
+    const int prompt = promptWidth(window);
+    QVERIFY(prompt > 0);
+    QVERIFY2(
+        prompt <= qMax(plainPrompt * 3 / 2, 400),
+        qPrintable(QStringLiteral("%1 px, the English one %2 px").arg(prompt).arg(plainPrompt)));
 }
 
 void TestTranslations::unknownLanguageIsEnglish()

@@ -142,7 +142,7 @@ Möchten Sie die Datei überschreiben?</translation>
     </message>
     <message>
         <source>Cut the current selection&apos;s contents to the clipboard</source>
-        <translation>Den Inhalt der Auswahl ausschneiden und in die Zwischenablage legen</translation>
+        <translation>Die Auswahl ausschneiden und in die Zwischenablage legen</translation>
     </message>
     <message>
         <source>&amp;Copy</source>

@@ -166,7 +166,7 @@ Wilt u het overschrijven?</translation>
     </message>
     <message>
         <source>Paste the clipboard&apos;s contents into the current selection</source>
-        <translation>De inhoud van het klembord op de plaats van de selectie plakken</translation>
+        <translation>Het klembord op de plaats van de selectie plakken</translation>
     </message>
     <message>
         <source>&amp;About</source>
