@@ -14,6 +14,9 @@
 //   QUILLMERE_FAULT_ALWAYS  "call:errno" or "call:errno:prefix": that call
 //                           always fails (where its argument starts with
 //                           the prefix), as on a filesystem without it
+//   QUILLMERE_FAULT_SWAP    a path: whoever may write the folder swaps the
+//                           save's temporary file for a symbolic link to it
+//                           when the program looks at the temporary's name
 // Opens with O_TMPFILE count as "open_tmpfile", apart from other opens.
 
 #include <cerrno>
@@ -44,6 +47,7 @@ long faultSeen = 0;
 char alwaysCall[64] = {};
 int alwaysErrno = 0;
 const char *alwaysPrefix = "";
+const char *swapFor = nullptr;
 uintptr_t programStart = 0;
 uintptr_t programEnd = 0;
 
@@ -78,6 +82,7 @@ void configure()
         faultErrno = faultKills ? 0 : int(strtol(error, nullptr, 10));
     }
     faultSticky = getenv("QUILLMERE_FAULT_STICKY") != nullptr;
+    swapFor = getenv("QUILLMERE_FAULT_SWAP");
     if (const char *always = getenv("QUILLMERE_FAULT_ALWAYS")) {
         const char *colon = strchr(always, ':');
         if (colon && size_t(colon - always) < sizeof alwaysCall) {
@@ -276,6 +281,13 @@ int lstat(const char *path, struct stat *status)
 {
     if (injected(CALLER, "lstat", path))
         return -1;
+    const char *slash = strrchr(path, '/');
+    if (swapFor && counts(CALLER) && slash && strncmp(slash + 1, ".quillmere-", 11) == 0 &&
+        strncmp(slash + 1, ".quillmere-recovery-", 20) != 0) {
+        syscall(SYS_unlinkat, AT_FDCWD, path, 0);
+        syscall(SYS_symlinkat, swapFor, AT_FDCWD, path);
+        swapFor = nullptr;
+    }
     static auto call = real<int (*)(const char *, struct stat *)>("lstat");
     return call(path, status);
 }

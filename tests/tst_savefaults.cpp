@@ -247,6 +247,7 @@ private slots:
     void initTestCase();
     void everyFailedCallLeavesOldOrNew_data();
     void everyFailedCallLeavesOldOrNew();
+    void aSwappedTemporaryIsNotRenamed();
     void aFailedPutBackNamesTheRecoveryFile_data();
     void aFailedPutBackNamesTheRecoveryFile();
 
@@ -476,6 +477,34 @@ void TestSaveFaults::everyFailedCallLeavesOldOrNew()
                             .arg(labels[qsizetype(i)], wrong.join(QStringLiteral("; ")));
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+// Whoever may write the folder can put a link at the temporary's name
+// between its naming and the rename; the save then fails instead of making
+// the file that link, and leaves the link, which is not its own, alone.
+void TestSaveFaults::aSwappedTemporaryIsNotRenamed()
+{
+    const Scenario scenario{QStringLiteral("swap"), QStringLiteral("file"), QString()};
+    std::unique_ptr<ChildRun> run = prepare(scenario);
+    const QString decoy = run->place->filePath(QStringLiteral("decoy.txt"));
+    QVERIFY(writeBytes(decoy, "someone else's\n"));
+    run->environment[QStringLiteral("QUILLMERE_FAULT_SWAP")] = decoy;
+    runChildren({run.get()}, false);
+
+    const QJsonObject outcome = outcomeOf(*run);
+    QVERIFY(!outcome.isEmpty());
+    QVERIFY(!outcome.value(QStringLiteral("saved")).toBool());
+    QVERIFY(outcome.value(QStringLiteral("modified")).toBool());
+    QCOMPARE(outcome.value(QStringLiteral("warning")).toString(),
+             QStringLiteral("Cannot write file %1:\nThe temporary file was replaced by another "
+                            "during the save.")
+                 .arg(run->target));
+    QVERIFY(!QFileInfo(run->target).isSymLink());
+    QCOMPARE(readBytes(run->target), oldBytes());
+    QCOMPARE(readBytes(decoy), QByteArray("someone else's\n"));
+    const QStringList left = leftOvers(run->folder);
+    QCOMPARE(left.size(), 1);
+    QVERIFY(QFileInfo(left.first()).isSymLink());
 }
 
 void TestSaveFaults::aFailedPutBackNamesTheRecoveryFile_data()
