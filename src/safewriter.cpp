@@ -468,7 +468,13 @@ bool SafeWriter::writeInPlace(const QByteArray &bytes)
         if (errno != EOPNOTSUPP && errno != ENOSYS)
             return fail(errno);
     }
-    if (!keepOldContent(old))
+    // The reservation is a change of its own; nobody else's may come after
+    // it while the old content is kept.
+    struct stat reserved;
+    if (::fstat(descriptor, &reserved) != 0)
+        return fail(errno);
+    expected = FileIdentity::ofStatus(reserved);
+    if (!keepOldContent(old) || !targetUnchanged(true))
         return false;
 
     int reason = writeAll(descriptor, bytes, 0);

@@ -17,6 +17,9 @@
 //   QUILLMERE_FAULT_SWAP    a path: whoever may write the folder swaps the
 //                           save's temporary file for a symbolic link to it
 //                           when the program looks at the temporary's name
+//   QUILLMERE_FAULT_CHANGE  "call:path": another program appends a line to
+//                           the file at the path when the first such call
+//                           is made
 // Opens with O_TMPFILE count as "open_tmpfile", apart from other opens.
 
 #include <cerrno>
@@ -48,6 +51,8 @@ char alwaysCall[64] = {};
 int alwaysErrno = 0;
 const char *alwaysPrefix = "";
 const char *swapFor = nullptr;
+char changeAt[64] = {};
+const char *changePath = nullptr;
 uintptr_t programStart = 0;
 uintptr_t programEnd = 0;
 
@@ -83,6 +88,13 @@ void configure()
     }
     faultSticky = getenv("QUILLMERE_FAULT_STICKY") != nullptr;
     swapFor = getenv("QUILLMERE_FAULT_SWAP");
+    if (const char *change = getenv("QUILLMERE_FAULT_CHANGE")) {
+        const char *colon = strchr(change, ':');
+        if (colon && size_t(colon - change) < sizeof changeAt) {
+            memcpy(changeAt, change, size_t(colon - change));
+            changePath = colon + 1;
+        }
+    }
     if (const char *always = getenv("QUILLMERE_FAULT_ALWAYS")) {
         const char *colon = strchr(always, ':');
         if (colon && size_t(colon - always) < sizeof alwaysCall) {
@@ -118,6 +130,13 @@ bool injected(const void *caller, const char *name, const char *argument)
     if (!counts(caller))
         return false;
     record(name, argument);
+    if (changePath && strcmp(name, changeAt) == 0) {
+        const int other = int(syscall(SYS_openat, AT_FDCWD, changePath, O_WRONLY | O_APPEND));
+        static const char line[] = "changed by another program\n";
+        syscall(SYS_write, other, line, sizeof line - 1);
+        syscall(SYS_close, other);
+        changePath = nullptr;
+    }
     // Counted like the log counts, the calls that always fail among them.
     if (faultCall && strcmp(name, faultCall) == 0 &&
         (++faultSeen == faultNth || (faultSticky && faultSeen > faultNth))) {

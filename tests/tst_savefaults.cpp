@@ -247,6 +247,8 @@ private slots:
     void initTestCase();
     void everyFailedCallLeavesOldOrNew_data();
     void everyFailedCallLeavesOldOrNew();
+    void aChangeDuringTheSaveIsKept_data();
+    void aChangeDuringTheSaveIsKept();
     void aSwappedTemporaryIsNotRenamed();
     void aFailedPutBackNamesTheRecoveryFile_data();
     void aFailedPutBackNamesTheRecoveryFile();
@@ -477,6 +479,42 @@ void TestSaveFaults::everyFailedCallLeavesOldOrNew()
                             .arg(labels[qsizetype(i)], wrong.join(QStringLiteral("; ")));
     }
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
+}
+
+void TestSaveFaults::aChangeDuringTheSaveIsKept_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("call");
+    // Just before the replacement gets its name, and while the old content
+    // of a file written in place is kept.
+    QTest::newRow("replace") << "file"
+                             << "linkat";
+    QTest::newRow("in place") << "hard link"
+                              << "pwrite";
+}
+
+// Another program's write during the save is not lost: the save fails
+// before it would take the file's place, and the file keeps that write.
+void TestSaveFaults::aChangeDuringTheSaveIsKept()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, call);
+    const Scenario scenario{QStringLiteral("change"), kind, QString()};
+    std::unique_ptr<ChildRun> run = prepare(scenario);
+    const QString file = run->folder + QStringLiteral("/doc.txt");
+    run->environment[QStringLiteral("QUILLMERE_FAULT_CHANGE")] = call + QLatin1Char(':') + file;
+    runChildren({run.get()}, false);
+
+    const QJsonObject outcome = outcomeOf(*run);
+    QVERIFY(!outcome.isEmpty());
+    QVERIFY(!outcome.value(QStringLiteral("saved")).toBool());
+    QVERIFY(outcome.value(QStringLiteral("modified")).toBool());
+    QCOMPARE(outcome.value(QStringLiteral("warning")).toString(),
+             QStringLiteral("Cannot write file %1:\nThe file was changed on disk during the save.")
+                 .arg(run->target));
+    QCOMPARE(readBytes(file), oldBytes() + "changed by another program\n");
+    QCOMPARE(entriesOf(run->folder), fixtureEntries(scenario));
+    QVERIFY(leftOvers(run->place->path()).isEmpty());
 }
 
 // Whoever may write the folder can put a link at the temporary's name
