@@ -40,6 +40,11 @@ for size in 16 22 24 32 48 64 128 256; do
     icon="$prefix/share/icons/hicolor/${size}x${size}/apps/quillmere.png"
     [ -f "$icon" ] || fail "no ${size}x${size} application icon"
     [ "$(identify -format '%w %h' "$icon")" = "$size $size" ] || fail "$icon is not $size by $size"
+    # For desktops that scale by two.
+    icon="$prefix/share/icons/hicolor/${size}x${size}@2/apps/quillmere.png"
+    [ -f "$icon" ] || fail "no ${size}x${size}@2 application icon"
+    [ "$(identify -format '%w %h' "$icon")" = "$((size * 2)) $((size * 2))" ] ||
+        fail "$icon is not $((size * 2)) by $((size * 2))"
 done
 svg="$prefix/share/icons/hicolor/scalable/apps/quillmere.svg"
 [ -f "$svg" ] && grep -q "<svg " "$svg" || fail "no scalable application icon"

@@ -203,16 +203,21 @@ void TestResources::generatorReproducesTheApplicationIcon()
     QCOMPARE(generator.exitCode(), 0);
 
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        const QString name = QStringLiteral("%1x%1/apps/quillmere.png").arg(size);
-        const QImage drawn(output.filePath(name));
-        const QImage committed(QStringLiteral(APPLICATION_ICONS_PATH "/") + name);
-        QVERIFY2(!drawn.isNull() && !committed.isNull(), qPrintable(name));
-        QCOMPARE(committed.size(), QSize(size, size));
-        QVERIFY(committed.hasAlphaChannel());
-        const QString difference = TestSupport::imageDifference(drawn, committed);
-        QVERIFY2(difference.isEmpty(),
-                 qPrintable(name + QStringLiteral(" differs from what tools/drawicons draws: ") +
-                            difference));
+        for (int scale : {1, 2}) {
+            const QString name = QStringLiteral("%1x%1%2/apps/quillmere.png")
+                                     .arg(size)
+                                     .arg(scale > 1 ? QStringLiteral("@2") : QString());
+            const QImage drawn(output.filePath(name));
+            const QImage committed(QStringLiteral(APPLICATION_ICONS_PATH "/") + name);
+            QVERIFY2(!drawn.isNull() && !committed.isNull(), qPrintable(name));
+            QCOMPARE(committed.size(), QSize(size * scale, size * scale));
+            QVERIFY(committed.hasAlphaChannel());
+            const QString difference = TestSupport::imageDifference(drawn, committed);
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(name +
+                                QStringLiteral(" differs from what tools/drawicons draws: ") +
+                                difference));
+        }
     }
 }
 

@@ -4,7 +4,8 @@
 // the freedesktop icon theme.
 //
 //   drawicons OUTPUT_FOLDER                toolbar icons, name.png and name@2x.png
-//   drawicons --application OUTPUT_FOLDER  <size>x<size>/apps/quillmere.png
+//   drawicons --application OUTPUT_FOLDER  <size>x<size>/apps/quillmere.png and
+//                                          <size>x<size>@2/apps/quillmere.png
 //
 // Every picture is drawn from paths with antialiasing on a fully transparent
 // background, so the committed files can be reproduced from this source alone.
@@ -257,18 +258,26 @@ bool save(const QImage &image, const QString &path)
 
 int drawApplicationIcons(const QDir &folder)
 {
+    // Each size also at twice its pixels, in the theme's "@2" folder, for
+    // desktops that scale by two.
     for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-        QImage image(size, size, QImage::Format_ARGB32);
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(size / 256.0, size / 256.0);
-        drawApplication(painter);
-        painter.end();
-        const QString place = QStringLiteral("%1x%1/apps").arg(size);
-        if (!folder.mkpath(place) ||
-            !save(image, folder.filePath(place + QStringLiteral("/quillmere.png"))))
-            return 1;
+        for (int scale : {1, 2}) {
+            const int pixels = size * scale;
+            QImage image(pixels, pixels, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(pixels / 256.0, pixels / 256.0);
+            drawApplication(painter);
+            painter.end();
+            QString place = QStringLiteral("%1x%1").arg(size);
+            if (scale > 1)
+                place += QStringLiteral("@%1").arg(scale);
+            place += QStringLiteral("/apps");
+            if (!folder.mkpath(place) ||
+                !save(image, folder.filePath(place + QStringLiteral("/quillmere.png"))))
+                return 1;
+        }
     }
     return 0;
 }
