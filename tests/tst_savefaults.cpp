@@ -337,13 +337,29 @@ void TestSaveFaults::everyFailedCallLeavesOldOrNew()
         names << call.first;
     const bool inPlace = names.contains(QStringLiteral("ftruncate"));
     if (inPlace) {
+        // The file's own descriptor: the one its ftruncate went to.
+        const QString file = calls[names.lastIndexOf(QStringLiteral("ftruncate"))].second;
+        const auto index = [&calls](const QString &name, const QString &argument, bool same,
+                                    qsizetype from = 0) {
+            for (qsizetype i = from; i < calls.size(); ++i) {
+                if (calls[i].first == name && (calls[i].second == argument) == same)
+                    return i;
+            }
+            return qsizetype(-1);
+        };
+        // The recovery file is written, flushed and closed before the first
+        // byte of the file is overwritten.
+        const qsizetype overwritten = index(QStringLiteral("pwrite"), file, true);
+        const qsizetype kept = index(QStringLiteral("pwrite"), file, false);
+        QVERIFY2(kept >= 0 && kept < overwritten, "the old content was not kept elsewhere");
+        const QString recovery = calls[kept].second;
+        const qsizetype closed = index(QStringLiteral("close"), recovery, true, kept);
+        const qsizetype flushed = index(QStringLiteral("fsync"), recovery, true, kept);
+        QVERIFY2(flushed > kept && flushed < closed && closed < overwritten,
+                 "the old content was not flushed before the file was overwritten");
         const qsizetype truncated = names.lastIndexOf(QStringLiteral("ftruncate"));
-        QVERIFY2(names.indexOf(QStringLiteral("fsync"), truncated) > truncated,
+        QVERIFY2(index(QStringLiteral("fsync"), file, true, truncated) > truncated,
                  "written in place without a flush after the last change");
-        QVERIFY2(
-            names.indexOf(QStringLiteral("fsync")) <
-                names.indexOf(QStringLiteral("pwrite"), names.indexOf(QStringLiteral("fsync"))),
-            "the old content was not flushed before it was overwritten");
     } else {
         const qsizetype lastWrite = names.lastIndexOf(QStringLiteral("pwrite"));
         qsizetype committed = names.indexOf(QStringLiteral("rename"));
