@@ -63,6 +63,15 @@ void TestResources::resolveBeforeTheApplicationExists()
 
 void TestResources::collectionHoldsExactlyTheSixIcons()
 {
+    // The icon collection alone: the six pictures.
+    QStringList six = iconNames;
+    six.sort();
+    Q_CLEANUP_RESOURCE(hidpi);
+    const QStringList alone =
+        QDir(QStringLiteral(":/images")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    Q_INIT_RESOURCE(hidpi);
+    QCOMPARE(alone, six);
+    // With the pictures for twice the density beside them.
     QStringList expected = iconNames;
     for (const QString &name : iconNames)
         expected << doubled(name);
