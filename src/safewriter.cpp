@@ -63,30 +63,16 @@ bool sizeLimitAllows(qint64 size)
     return quint64(size) <= quint64(limit.rlim_cur);
 }
 
-// Writes all of it at `offset`; returns 0 or the reason.
+// Writes all of it at `offset`, or at the current position when that is
+// negative; returns 0 or the reason.
 int writeAll(int descriptor, const QByteArray &bytes, qint64 offset)
 {
     qint64 done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(descriptor, bytes.constData() + done,
-                                   size_t(bytes.size() - done), offset + done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        done += n;
-    }
-    return 0;
-}
-
-// Writes all of it at the current position; returns 0 or the reason.
-int streamAll(int descriptor, const QByteArray &bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n =
-            ::write(descriptor, bytes.constData() + done, size_t(bytes.size() - done));
+        const char *from = bytes.constData() + done;
+        const size_t count = size_t(bytes.size() - done);
+        const ssize_t n = offset < 0 ? ::write(descriptor, from, count)
+                                     : ::pwrite(descriptor, from, count, offset + done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -206,6 +192,14 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Where the old content of a file written in place is kept when the file's
+// own folder cannot take it.
+QString recoveryFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/recovery");
+}
+
 QString changedReason()
 {
     return QCoreApplication::translate("MainWindow",
@@ -224,12 +218,6 @@ SafeWriter::~SafeWriter()
 void SafeWriter::ignoreFileSizeSignal()
 {
     std::signal(SIGXFSZ, SIG_IGN);
-}
-
-QString SafeWriter::recoveryFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-           QStringLiteral("/recovery");
 }
 
 bool SafeWriter::fail(int errorNumber)
@@ -553,7 +541,7 @@ bool SafeWriter::putBack(const QByteArray &old, int reason)
 
 bool SafeWriter::writeStream(const QByteArray &bytes)
 {
-    if (const int reason = streamAll(descriptor, bytes))
+    if (const int reason = writeAll(descriptor, bytes, -1))
         return fail(reason);
     written = FileIdentity::ofDescriptor(descriptor);
     const int closing = descriptor;

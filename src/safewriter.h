@@ -49,10 +49,6 @@ public:
     // The file as it is after a successful write.
     FileIdentity identity() const { return written; }
 
-    // Where the old content of a file written in place is kept when the
-    // file's own folder cannot take it.
-    static QString recoveryFolder();
-
     // A write past the file-size limit would otherwise kill the process
     // (SIGXFSZ) instead of failing with "File too large". Called once at
     // start-up, for the whole program.

@@ -96,11 +96,6 @@ const Text *textNamed(const QString &name)
     return nullptr;
 }
 
-QString escaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
-
 // Returns the file, or an empty string after telling why not.
 QString expand(const QString &templateText, const Translations &translations, bool xml)
 {
@@ -136,7 +131,8 @@ QString expand(const QString &templateText, const Translations &translations, bo
                 const QString lang = language.isEmpty()
                                          ? QString()
                                          : QStringLiteral(" xml:lang=\"%1\"").arg(language);
-                out << QStringLiteral("%1<%2%3>%4</%2>").arg(indent, key, lang, escaped(value));
+                out << QStringLiteral("%1<%2%3>%4</%2>")
+                           .arg(indent, key, lang, value.toHtmlEscaped());
             }
         };
         add(QString(), english);
