@@ -11,6 +11,7 @@
 #include "modalanswer.h"
 #include "plaintextedit.h"
 #include "testsupport.h"
+#include "twin.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -30,27 +31,6 @@ LazyDocumentLayout *layoutOf(QTextEdit &editor)
 {
     return qobject_cast<LazyDocumentLayout *>(editor.document()->documentLayout());
 }
-
-// The editor and the toolkit's own layout with the same text, font and size.
-struct Pair
-{
-    PlainTextEdit editor;
-    QTextEdit reference;
-
-    explicit Pair(const QString &text, QSize size = QSize(400, 300))
-    {
-        reference.setFont(editor.font());
-        for (QTextEdit *edit : {static_cast<QTextEdit *>(&editor), &reference}) {
-            edit->setPlainText(text);
-            edit->resize(size);
-            edit->show();
-        }
-    }
-    bool exposed()
-    {
-        return QTest::qWaitForWindowExposed(&editor) && QTest::qWaitForWindowExposed(&reference);
-    }
-};
 
 } // namespace
 
@@ -90,76 +70,69 @@ void TestLazyDocumentLayout::cursorMovesAsWithTheToolkitLayout()
 {
     QFETCH(QList<int>, keys);
     QFETCH(bool, shift);
-    Pair pair(sampleText(300));
-    QVERIFY(pair.exposed());
-    QVERIFY(layoutOf(pair.editor));
+    Twin twin;
+    QVERIFY(twin.exposed());
+    twin.setText(sampleText(300));
+    QVERIFY(layoutOf(twin.ours));
 
     const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
     for (int step = 0; step < 3; ++step) { // from the start, then from further on
         for (int key : keys) {
-            QTest::keyClick(&pair.editor, Qt::Key(key), modifiers);
-            QTest::keyClick(&pair.reference, Qt::Key(key), modifiers);
-            QCOMPARE(pair.editor.textCursor().position(), pair.reference.textCursor().position());
-            QCOMPARE(pair.editor.textCursor().anchor(), pair.reference.textCursor().anchor());
+            twin.key(Qt::Key(key), modifiers);
+            QCOMPARE(twin.ours.textCursor().position(), twin.theirs.textCursor().position());
+            QCOMPARE(twin.ours.textCursor().anchor(), twin.theirs.textCursor().anchor());
         }
     }
     // By document, both ways.
-    QTest::keyClick(&pair.editor, Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(pair.editor.textCursor().position(), pair.editor.document()->characterCount() - 1);
-    QTest::keyClick(&pair.editor, Qt::Key_Up);
-    QTest::keyClick(&pair.reference, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClick(&pair.reference, Qt::Key_Up);
-    QCOMPARE(pair.editor.textCursor().position(), pair.reference.textCursor().position());
-    QTest::keyClick(&pair.editor, Qt::Key_Home, Qt::ControlModifier);
-    QCOMPARE(pair.editor.textCursor().position(), 0);
+    twin.key(Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(twin.ours.textCursor().position(), twin.ours.document()->characterCount() - 1);
+    twin.key(Qt::Key_Up);
+    QCOMPARE(twin.ours.textCursor().position(), twin.theirs.textCursor().position());
+    twin.key(Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(twin.ours.textCursor().position(), 0);
 }
 
 void TestLazyDocumentLayout::mouseSelectsAsWithTheToolkitLayout()
 {
-    Pair pair(sampleText(40));
-    QVERIFY(pair.exposed());
+    Twin twin;
+    QVERIFY(twin.exposed());
+    twin.setText(sampleText(40));
     const QList<QPoint> points = {{30, 12}, {200, 40}, {5, 90}, {350, 150}, {120, 250}};
     for (const QPoint &from : points) {
         for (const QPoint &to : points) {
-            for (QTextEdit *edit : {static_cast<QTextEdit *>(&pair.editor), &pair.reference}) {
-                QTest::mousePress(edit->viewport(), Qt::LeftButton, Qt::NoModifier, from);
-                QTest::mouseMove(edit->viewport(), to);
-                QTest::mouseRelease(edit->viewport(), Qt::LeftButton, Qt::NoModifier, to);
-            }
-            QCOMPARE(pair.editor.textCursor().anchor(), pair.reference.textCursor().anchor());
-            QCOMPARE(pair.editor.textCursor().position(), pair.reference.textCursor().position());
-            QCOMPARE(pair.editor.textCursor().selectedText(),
-                     pair.reference.textCursor().selectedText());
+            twin.drag(from, to);
+            QCOMPARE(twin.ours.textCursor().anchor(), twin.theirs.textCursor().anchor());
+            QCOMPARE(twin.ours.textCursor().position(), twin.theirs.textCursor().position());
+            QCOMPARE(twin.ours.textCursor().selectedText(),
+                     twin.theirs.textCursor().selectedText());
         }
     }
 }
 
 void TestLazyDocumentLayout::wrapsAtTheWidthAndReflowsOnResize()
 {
-    Pair pair(sampleText(30));
-    QVERIFY(pair.exposed());
+    Twin twin;
+    QVERIFY(twin.exposed());
+    twin.setText(sampleText(30));
     for (int width : {400, 250, 600}) {
-        pair.editor.resize(width, 300);
-        pair.reference.resize(width, 300);
-        QTRY_COMPARE(pair.editor.viewport()->width(), pair.reference.viewport()->width());
+        twin.resize(QSize(width, 300));
         int wrapped = 0;
-        QTextBlock ours = pair.editor.document()->firstBlock();
-        QTextBlock theirs = pair.reference.document()->firstBlock();
+        QTextBlock ours = twin.ours.document()->firstBlock();
+        QTextBlock theirs = twin.theirs.document()->firstBlock();
         for (int i = 0; i < 10; ++i, ours = ours.next(), theirs = theirs.next()) {
-            pair.editor.document()->documentLayout()->blockBoundingRect(ours);
-            pair.reference.document()->documentLayout()->blockBoundingRect(theirs);
+            twin.ours.document()->documentLayout()->blockBoundingRect(ours);
             QCOMPARE(ours.layout()->lineCount(), theirs.layout()->lineCount());
             for (int line = 0; line < ours.layout()->lineCount(); ++line) {
                 QCOMPARE(ours.layout()->lineAt(line).textLength(),
                          theirs.layout()->lineAt(line).textLength());
                 QVERIFY(ours.layout()->lineAt(line).naturalTextWidth() <=
-                        pair.editor.viewport()->width());
+                        twin.ours.viewport()->width());
             }
             wrapped += ours.layout()->lineCount() > 1 ? 1 : 0;
         }
         QVERIFY2(wrapped > 0, "some paragraphs wrap");
         // The width is the window's: no horizontal scrolling.
-        QCOMPARE(pair.editor.horizontalScrollBar()->maximum(), 0);
+        QCOMPARE(twin.ours.horizontalScrollBar()->maximum(), 0);
     }
 }
 

@@ -1,0 +1,284 @@
+#include "twin.h"
+
+#include "lazydocumentlayout.h"
+#include "testsupport.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QWheelEvent>
+
+using namespace TestSupport;
+
+namespace {
+
+QImage rendered(QTextEdit *edit)
+{
+    return edit->viewport()->grab().toImage();
+}
+
+} // namespace
+
+Twin::Twin(QSize size, const QFont &font)
+{
+    for (QTextEdit *edit : both()) {
+        edit->setFont(font);
+        // No caret blinks in the pictures; keys are sent to each directly.
+        edit->setFocusPolicy(Qt::NoFocus);
+        edit->resize(size);
+        edit->show();
+    }
+}
+
+bool Twin::exposed()
+{
+    return QTest::qWaitForWindowExposed(&ours) && QTest::qWaitForWindowExposed(&theirs);
+}
+
+void Twin::setText(const QString &text)
+{
+    for (QTextEdit *edit : both())
+        edit->setPlainText(text);
+    settle();
+}
+
+void Twin::key(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    for (QTextEdit *edit : both())
+        QTest::keyClick(edit, key, modifiers);
+    settle();
+}
+
+void Twin::type(const QString &text)
+{
+    for (QTextEdit *edit : both()) {
+        for (const QString &character : text.split(QString(), Qt::SkipEmptyParts)) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, character);
+            QApplication::sendEvent(edit, &press);
+        }
+    }
+    settle();
+}
+
+void Twin::resize(QSize size)
+{
+    for (QTextEdit *edit : both())
+        edit->resize(size);
+    QTRY_COMPARE_WITH_TIMEOUT(ours.viewport()->size(), theirs.viewport()->size(), 5000);
+    settle();
+}
+
+void Twin::wheel(int notches)
+{
+    for (QTextEdit *edit : both()) {
+        const QPoint at = edit->viewport()->rect().center();
+        QWheelEvent event(at, edit->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(edit->viewport(), &event);
+    }
+    settle();
+}
+
+void Twin::click(QPoint at)
+{
+    for (QTextEdit *edit : both())
+        QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    settle();
+}
+
+void Twin::drag(QPoint from, QPoint to)
+{
+    for (QTextEdit *edit : both()) {
+        QTest::mousePress(edit->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(edit->viewport(), to);
+        QTest::mouseRelease(edit->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+    }
+    settle();
+}
+
+void Twin::settle()
+{
+    QApplication::processEvents();
+    // Asking the toolkit's layout for the document's size makes it lay out
+    // every block that is left; the scroll bars follow in the next round.
+    theirs.document()->documentLayout()->documentSize();
+    QApplication::processEvents();
+}
+
+bool Twin::referenceFinished() const
+{
+    for (QTextBlock block = theirs.document()->firstBlock(); block.isValid();
+         block = block.next()) {
+        if (!block.layout() || block.layout()->lineCount() == 0)
+            return false;
+    }
+    return true;
+}
+
+QImage Twin::onScreen()
+{
+    QWidget *viewport = ours.viewport();
+    const QPoint at = viewport->mapTo(viewport->window(), QPoint(0, 0));
+    return ours.screen()
+        ->grabWindow(viewport->window()->winId(), at.x(), at.y(), viewport->width(),
+                     viewport->height())
+        .toImage();
+}
+
+QString Twin::difference()
+{
+    settle();
+    if (!referenceFinished())
+        return QStringLiteral("the toolkit's layout has not finished");
+    if (ours.toPlainText() != theirs.toPlainText())
+        return QStringLiteral("the texts differ");
+    const QTextCursor ourCursor = ours.textCursor();
+    const QTextCursor theirCursor = theirs.textCursor();
+    if (ourCursor.position() != theirCursor.position() ||
+        ourCursor.anchor() != theirCursor.anchor()) {
+        return QStringLiteral("cursor %1-%2, the toolkit's %3-%4")
+            .arg(ourCursor.anchor())
+            .arg(ourCursor.position())
+            .arg(theirCursor.anchor())
+            .arg(theirCursor.position());
+    }
+    // What is drawn; this also lays out what is in view.
+    const QImage ourPicture = rendered(&ours);
+    const QImage theirPicture = rendered(&theirs);
+    // The lines of every block in view, where each stands in the view.
+    const int firstBlock = ours.cursorForPosition(QPoint(0, 0)).block().blockNumber();
+    const int lastBlock =
+        ours.cursorForPosition(QPoint(0, ours.viewport()->height())).block().blockNumber();
+    for (int number = firstBlock; number <= lastBlock; ++number) {
+        const QTextBlock mine = ours.document()->findBlockByNumber(number);
+        const QTextBlock other = theirs.document()->findBlockByNumber(number);
+        const QTextLayout *l = mine.layout();
+        const QTextLayout *m = other.layout();
+        const QPointF p = l->position() - QPointF(ours.horizontalScrollBar()->value(),
+                                                  ours.verticalScrollBar()->value());
+        const QPointF q = m->position() - QPointF(theirs.horizontalScrollBar()->value(),
+                                                  theirs.verticalScrollBar()->value());
+        QString where = QStringLiteral("block %1: ").arg(number);
+        if (p != q)
+            return where + QStringLiteral("at (%1,%2) in the view, the toolkit's at (%3,%4)")
+                               .arg(p.x())
+                               .arg(p.y())
+                               .arg(q.x())
+                               .arg(q.y());
+        if (l->lineCount() != m->lineCount())
+            return where + QStringLiteral("%1 lines, the toolkit's %2")
+                               .arg(l->lineCount())
+                               .arg(m->lineCount());
+        if (l->textOption().alignment() != m->textOption().alignment() ||
+            l->textOption().wrapMode() != m->textOption().wrapMode() ||
+            l->textOption().textDirection() != m->textOption().textDirection())
+            return where + QStringLiteral("another text option");
+        for (int i = 0; i < l->lineCount(); ++i) {
+            const QTextLine a = l->lineAt(i);
+            const QTextLine b = m->lineAt(i);
+            if (a.textStart() != b.textStart() || a.textLength() != b.textLength() ||
+                a.position() != b.position() || a.height() != b.height() || a.width() != b.width())
+                return where + QStringLiteral("line %1 is %2+%3 at %4 (%5 high, %6 wide), the "
+                                              "toolkit's %7+%8 at %9 (%10 high, %11 wide)")
+                                   .arg(i)
+                                   .arg(a.textStart())
+                                   .arg(a.textLength())
+                                   .arg(a.y())
+                                   .arg(a.height())
+                                   .arg(a.width())
+                                   .arg(b.textStart())
+                                   .arg(b.textLength())
+                                   .arg(b.y())
+                                   .arg(b.height())
+                                   .arg(b.width());
+        }
+    }
+    const QString pixels = imageDifference(ourPicture, theirPicture);
+    if (!pixels.isEmpty())
+        return QStringLiteral("the viewports differ: ") + pixels;
+    if (ours.cursorRect() != theirs.cursorRect()) {
+        return QStringLiteral("cursor rectangle (%1,%2 %3x%4), the toolkit's (%5,%6 %7x%8)")
+            .arg(ours.cursorRect().x())
+            .arg(ours.cursorRect().y())
+            .arg(ours.cursorRect().width())
+            .arg(ours.cursorRect().height())
+            .arg(theirs.cursorRect().x())
+            .arg(theirs.cursorRect().y())
+            .arg(theirs.cursorRect().width())
+            .arg(theirs.cursorRect().height());
+    }
+    // The scroll range, where ours knows it: it only knows a height it has
+    // laid out.
+    const QScrollBar *ourBar = ours.verticalScrollBar();
+    const QScrollBar *theirBar = theirs.verticalScrollBar();
+    const auto *lazy = qobject_cast<LazyDocumentLayout *>(ours.document()->documentLayout());
+    if (!lazy)
+        return QStringLiteral("the editor has lost its layout");
+    if (lazy->laidOutBlockCount() == ours.document()->blockCount() &&
+        (ourBar->maximum() != theirBar->maximum() || ourBar->value() != theirBar->value())) {
+        return QStringLiteral("scroll bar at %1 of %2, the toolkit's at %3 of %4")
+            .arg(ourBar->value())
+            .arg(ourBar->maximum())
+            .arg(theirBar->value())
+            .arg(theirBar->maximum());
+    }
+    if (ours.horizontalScrollBar()->maximum() != theirs.horizontalScrollBar()->maximum())
+        return QStringLiteral("the horizontal scroll ranges differ");
+
+    // Clicks, on a grid over the view, in the margins and below the text.
+    const QSize size = ours.viewport()->size();
+    for (int y = 0; y < size.height(); y += 7) {
+        for (int x = -2; x < size.width() + 2; x += 23) {
+            const QPoint at(x, y);
+            const int mine = ours.cursorForPosition(at).position();
+            const int theirsAt = theirs.cursorForPosition(at).position();
+            if (mine != theirsAt) {
+                return QStringLiteral("a click at (%1,%2) hits %3, the toolkit's %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(mine)
+                    .arg(theirsAt);
+            }
+        }
+    }
+
+    // What a screen reader is told about the characters in view.
+    QAccessibleInterface *ourAccess = QAccessible::queryAccessibleInterface(&ours);
+    QAccessibleInterface *theirAccess = QAccessible::queryAccessibleInterface(&theirs);
+    if (!ourAccess || !ourAccess->textInterface() || !theirAccess->textInterface())
+        return QStringLiteral("no accessible text interface");
+    const int first = ours.cursorForPosition(QPoint(0, 0)).position();
+    const int last = ours.cursorForPosition(QPoint(size.width(), size.height())).position();
+    const int step = qMax(1, (last - first) / 300);
+    const QPoint ourOrigin = ours.viewport()->mapToGlobal(QPoint(0, 0));
+    const QPoint theirOrigin = theirs.viewport()->mapToGlobal(QPoint(0, 0));
+    for (int offset = first; offset < last; offset += step) {
+        const QRect mine = ourAccess->textInterface()->characterRect(offset).translated(-ourOrigin);
+        const QRect other =
+            theirAccess->textInterface()->characterRect(offset).translated(-theirOrigin);
+        if (mine != other) {
+            return QStringLiteral("character %1 is at (%2,%3), the toolkit's at (%4,%5)")
+                .arg(offset)
+                .arg(mine.x())
+                .arg(mine.y())
+                .arg(other.x())
+                .arg(other.y());
+        }
+    }
+    return QString();
+}
+
+QString Twin::stale()
+{
+    // A repaint asked for while painting comes in the next round.
+    settle();
+    settle();
+    return imageDifference(onScreen(), rendered(&ours));
+}
