@@ -37,10 +37,11 @@ public:
     // The file as it was read or has been written.
     FileIdentity identity() const { return fileIdentity; }
 
-    // The largest file that is read: a text document addresses its
-    // characters with an int, and no file of this many bytes decodes to more
-    // characters than that.
-    static constexpr qint64 maximumSize = 0x7fffffff;
+    // The largest file that is read. A text document addresses its positions
+    // with an int, and has one more position than its text has characters
+    // (the end of its last block); no file decodes to more characters than
+    // it has bytes, so a file of this size still fits.
+    static constexpr qint64 maximumSize = 0x7ffffffe;
 
     // The document's text exactly as it stands: toPlainText() would turn
     // no-break spaces into spaces and line separators into line feeds.

@@ -385,6 +385,11 @@ void TestDocumentCommands::failedReadChangesNothing_data()
                                     << "Not a regular file";
     QTest::newRow("more than a document can address") << "huge.txt"
                                                       << "The file is too large for the editor";
+    // 2^31 - 1 bytes of ASCII would be 2^31 - 1 characters, and a document
+    // holding them 2^31 positions: one more than an int addresses.
+    QTest::newRow("as many positions as an int has values")
+        << "edge.txt"
+        << "The file is too large for the editor";
     QTest::newRow("more than memory allows") << "memory.txt"
                                              << "The file is too large for the memory available";
 }
@@ -401,6 +406,8 @@ void TestDocumentCommands::failedReadChangesNothing()
     if (name == QLatin1String("huge.txt")) {
         // Sparse: it takes no space, and is never read.
         QVERIFY(QFile::resize(path, qint64(5) << 29));
+    } else if (name == QLatin1String("edge.txt")) {
+        QVERIFY(QFile::resize(path, (qint64(1) << 31) - 1));
     } else if (name == QLatin1String("memory.txt")) {
         // Ordinary text that fits the document's addressing but not in
         // memory: the child runs under an address-space limit.
