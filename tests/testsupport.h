@@ -99,9 +99,8 @@ inline void clearStoredSettings()
     settings.sync();
 }
 
-inline // Paragraphs of varied length, many of them wrapping at 400 pixels.
-    QString
-    sampleText(int paragraphs)
+// Paragraphs of varied length, many of them wrapping at 400 pixels.
+inline QString sampleText(int paragraphs)
 {
     static const QStringList words = {"quick", "brown", "fox", "jumps", "over",
                                       "the",   "lazy",  "dog", "naïve", "Grüße"};
