@@ -5,7 +5,8 @@
 // comparison, so the pictures need no committed reference and nothing here
 // depends on the CPU or the DPI: only on the two layouts agreeing. Fonts
 // decide which rows can run: a script that no font on the machine draws is
-// skipped, and says so.
+// skipped, and says so. The suite runs these tests with a desktop's fonts and
+// again with DejaVu alone.
 
 #include "lazydocumentlayout.h"
 #include "testsupport.h"
@@ -224,8 +225,14 @@ void TestRendering::drawsAsTheToolkitLayout()
 {
     QFETCH(Script, script);
     QFETCH(QString, needs);
-    if (!needs.isEmpty() && !hasFontFor(needs.toUcs4().first()))
-        QSKIP("no font on this machine draws this script");
+    if (!needs.isEmpty() && !hasFontFor(needs.toUcs4().first())) {
+        const QString code = QString::number(needs.toUcs4().first(), 16)
+                                 .toUpper()
+                                 .rightJustified(4, QLatin1Char('0'));
+        QSKIP(qPrintable(QStringLiteral("no font of this run draws U+%1 (scripts/deps.sh installs "
+                                        "fonts that do)")
+                             .arg(code)));
+    }
     Twin twin;
     QVERIFY(twin.exposed());
     QCOMPARE(twin.difference(), QString());
@@ -291,7 +298,7 @@ void TestRendering::fontWithLeading()
         }
     }
     if (QFontMetricsF(withLeading).leading() <= 0.5)
-        QSKIP("no font on this machine has leading");
+        QSKIP("no font of this run has leading");
     Twin twin(QSize(400, 300), withLeading);
     QVERIFY(twin.exposed());
     twin.setText(sampleText(30));
