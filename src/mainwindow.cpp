@@ -75,6 +75,8 @@ bool mayOverwrite(QWidget *parent, const QTextDocument *document, const QString 
 MainWindow::MainWindow() : QMainWindow(nullptr)
 {
     editor = new PlainTextEdit;
+    // What a screen reader calls the area, instead of just its role.
+    editor->setAccessibleName(tr("Text"));
     setCentralWidget(editor);
 
     buildActions();

@@ -6,6 +6,7 @@
 #include "modalanswer.h"
 #include "testsupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QMetaMethod>
@@ -27,6 +28,7 @@ private slots:
 
     void metaObjectDeclaresExactlyTheSixSlots();
     void startsWithAnEmptyUntitledDocument();
+    void screenReadersNameTheTextArea();
     void editsReachTheTitleMarker();
     void aboutShowsTheProgramsBox();
     void aboutQtShowsTheToolkitsBox();
@@ -74,6 +76,30 @@ void TestMainWindow::startsWithAnEmptyUntitledDocument()
     QVERIFY(!window.testAttribute(Qt::WA_DeleteOnClose));
     QVERIFY(!window.parent());
     QCOMPARE(shownTitle(&window), QStringLiteral("untitled.txt - Quillmere"));
+}
+
+void TestMainWindow::screenReadersNameTheTextArea()
+{
+    MainWindow window;
+    window.show();
+    QAccessibleInterface *area = QAccessible::queryAccessibleInterface(editorOf(window));
+    QVERIFY(area);
+    QCOMPARE(area->role(), QAccessible::EditableText);
+    QCOMPARE(area->text(QAccessible::Name), QStringLiteral("Text"));
+    // Reached from the window, as a screen reader walks it.
+    QAccessibleInterface *top = QAccessible::queryAccessibleInterface(&window);
+    QVERIFY(top);
+    QAccessibleInterface *found = nullptr;
+    QList<QAccessibleInterface *> pending{top};
+    while (!pending.isEmpty() && !found) {
+        QAccessibleInterface *node = pending.takeFirst();
+        if (node->object() == editorOf(window))
+            found = node;
+        for (int i = 0; i < node->childCount(); ++i)
+            pending << node->child(i);
+    }
+    QVERIFY(found);
+    QCOMPARE(found->text(QAccessible::Name), QStringLiteral("Text"));
 }
 
 void TestMainWindow::editsReachTheTitleMarker()

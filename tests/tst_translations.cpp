@@ -9,6 +9,7 @@
 #include "translationloader.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -68,15 +69,24 @@ bool sameInEveryLanguage(const QString &source)
            source.startsWith(QLatin1String("Ctrl+"));
 }
 
-// Words a language takes from English as they are: Italian menus say "File",
-// Dutch ones "Help".
+// Words a language says as English does: Italian menus say "File", Dutch
+// ones "Help", and German calls text "Text".
 bool borrowed(const QString &language, const QString &source)
 {
     if (language == QLatin1String("it"))
         return source == QLatin1String("&File") || source == QLatin1String("File");
     if (language == QLatin1String("nl"))
         return source == QLatin1String("&Help");
+    if (language == QLatin1String("de"))
+        return source == QLatin1String("Text");
     return false;
+}
+
+// What a screen reader calls the window's text area.
+QString textAreaName(MainWindow &window)
+{
+    QAccessibleInterface *area = QAccessible::queryAccessibleInterface(editorOf(window));
+    return area ? area->text(QAccessible::Name) : QString();
 }
 
 // The accelerator letter of a menu text, or a null character.
@@ -272,6 +282,10 @@ void TestTranslations::windowComesOutTranslated()
                      (title != QLatin1String("File") && title != QLatin1String("Edit")),
                  qPrintable(title));
     }
+    const QString areaName = textAreaName(window);
+    QCOMPARE(areaName, QCoreApplication::translate("MainWindow", "Text"));
+    QVERIFY2(borrowed(language, textAreaName(plain)) || areaName != textAreaName(plain),
+             qPrintable(areaName));
     QVERIFY(window.statusBar()->currentMessage() != QLatin1String("Ready"));
     QVERIFY(!window.statusBar()->currentMessage().isEmpty());
     // The title keeps its name first and its marker.

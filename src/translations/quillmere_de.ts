@@ -262,5 +262,9 @@ Möchten Sie Ihre Änderungen speichern?</translation>
         <source>%1. The file&apos;s old content could not be put back; it is kept in %2</source>
         <translation>%1. Der alte Inhalt der Datei konnte nicht wiederhergestellt werden; er ist in %2 gesichert</translation>
     </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
 </context>
 </TS>

@@ -262,5 +262,9 @@ Do you want to save your changes?</source>
         <source>%1. The file&apos;s old content could not be put back; it is kept in %2</source>
         <translation>%1. No se pudo restaurar el contenido anterior del archivo; se conserva en %2</translation>
     </message>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
+    </message>
 </context>
 </TS>

@@ -262,5 +262,9 @@ Voulez-vous enregistrer vos modifications ?</translation>
         <source>%1. The file&apos;s old content could not be put back; it is kept in %2</source>
         <translation>%1. L&apos;ancien contenu du fichier n&apos;a pas pu être remis en place ; il est conservé dans %2</translation>
     </message>
+    <message>
+        <source>Text</source>
+        <translation>Texte</translation>
+    </message>
 </context>
 </TS>

@@ -262,5 +262,9 @@ Vuoi salvare le modifiche?</translation>
         <source>%1. The file&apos;s old content could not be put back; it is kept in %2</source>
         <translation>%1. Non è stato possibile ripristinare il vecchio contenuto del file; è conservato in %2</translation>
     </message>
+    <message>
+        <source>Text</source>
+        <translation>Testo</translation>
+    </message>
 </context>
 </TS>

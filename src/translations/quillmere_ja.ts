@@ -262,5 +262,9 @@ Do you want to save your changes?</source>
         <source>%1. The file&apos;s old content could not be put back; it is kept in %2</source>
         <translation>%1。ファイルの元の内容を戻せませんでした。内容は %2 に保存されています</translation>
     </message>
+    <message>
+        <source>Text</source>
+        <translation>テキスト</translation>
+    </message>
 </context>
 </TS>

@@ -262,5 +262,9 @@ Wilt u de wijzigingen opslaan?</translation>
         <source>%1. The file&apos;s old content could not be put back; it is kept in %2</source>
         <translation>%1. De oude inhoud van het bestand kon niet worden teruggezet; deze is bewaard in %2</translation>
     </message>
+    <message>
+        <source>Text</source>
+        <translation>Tekst</translation>
+    </message>
 </context>
 </TS>

@@ -262,5 +262,9 @@ Czy chcesz zapisać zmiany?</translation>
         <source>%1. The file&apos;s old content could not be put back; it is kept in %2</source>
         <translation>%1. Nie można przywrócić poprzedniej zawartości pliku; jest przechowywana w %2</translation>
     </message>
+    <message>
+        <source>Text</source>
+        <translation>Tekst</translation>
+    </message>
 </context>
 </TS>

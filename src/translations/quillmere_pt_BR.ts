@@ -262,5 +262,9 @@ Deseja salvar as alterações?</translation>
         <source>%1. The file&apos;s old content could not be put back; it is kept in %2</source>
         <translation>%1. Não foi possível restaurar o conteúdo antigo do arquivo; ele está guardado em %2</translation>
     </message>
+    <message>
+        <source>Text</source>
+        <translation>Texto</translation>
+    </message>
 </context>
 </TS>

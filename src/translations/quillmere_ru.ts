@@ -262,5 +262,9 @@ Do you want to save your changes?</source>
         <source>%1. The file&apos;s old content could not be put back; it is kept in %2</source>
         <translation>%1. Не удалось восстановить прежнее содержимое файла; оно сохранено в %2</translation>
     </message>
+    <message>
+        <source>Text</source>
+        <translation>Текст</translation>
+    </message>
 </context>
 </TS>

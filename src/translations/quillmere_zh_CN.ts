@@ -262,5 +262,9 @@ Do you want to save your changes?</source>
         <source>%1. The file&apos;s old content could not be put back; it is kept in %2</source>
         <translation>%1。无法恢复文件的原有内容；原有内容保存在 %2 中</translation>
     </message>
+    <message>
+        <source>Text</source>
+        <translation>文本</translation>
+    </message>
 </context>
 </TS>
