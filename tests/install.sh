@@ -3,17 +3,19 @@
 # that starts it without a file, the application icon in the icon theme's
 # sizes, valid software-centre metadata, a clean manual page and the
 # translations; and the installed program runs.
-#   install.sh BUILD_DIR STARTUP_TEST
+#   install.sh BUILD_DIR STARTUP_TEST LANGUAGES
+# LANGUAGES: the program's languages, separated by spaces ("de fr ...").
 set -euo pipefail
 build=$1
 startup=$2
-languages="de es fr it ja nl pl pt_BR ru zh_CN"
+languages=$3
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() {
     echo "FAIL: $*" >&2
     exit 1
 }
+[ -n "$languages" ] || fail "no languages given"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 [ -x "$prefix/bin/quillmere" ] || fail "no bin/quillmere"
@@ -56,6 +58,10 @@ report=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1) || fail "ap
 case "$report" in *"Validation was successful."*) ;; *) fail "appstreamcli reports: $report" ;; esac
 grep -q '<launchable type="desktop-id">quillmere.desktop</launchable>' "$metainfo" ||
     fail "the metainfo does not launch the desktop entry"
+# Software centres tell from it that the program is translated, and find the
+# catalogues by their name, share/quillmere/translations/quillmere_*.qm.
+grep -q '<translation type="qt">quillmere</translation>' "$metainfo" ||
+    fail "the metainfo does not name the program's translations"
 # Launchers and software centres speak each language of the program.
 for language in $languages; do
     for key in GenericName Comment Keywords; do
