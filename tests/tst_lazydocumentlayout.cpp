@@ -242,8 +242,14 @@ void TestLazyDocumentLayout::largeFileIsShownAtItsTopLaidOutOnlyInPart()
     QVERIFY(blocks > 40000);
     const int laidOut = layoutOf(*editor)->laidOutBlockCount();
     QVERIFY2(laidOut > 0 && laidOut < 200, qPrintable(QString::number(laidOut)));
-    // The scroll bar covers the whole file from estimates alone.
-    QVERIFY(editor->verticalScrollBar()->maximum() > blocks * 10);
+    // The scroll bar covers the whole file from estimates alone: every block
+    // is at least a line, whatever the font.
+    const int lineHeight = QFontMetrics(editor->font()).height();
+    QVERIFY2(editor->verticalScrollBar()->maximum() > blocks * lineHeight / 2,
+             qPrintable(QStringLiteral("%1 px for %2 blocks of %3 px")
+                            .arg(editor->verticalScrollBar()->maximum())
+                            .arg(blocks)
+                            .arg(lineHeight)));
 
     // The end is one key away, and still nothing between is laid out.
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);

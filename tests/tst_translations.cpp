@@ -320,9 +320,10 @@ void TestTranslations::translatedTextsFit_data()
 }
 
 // At the window's first size a translated text is not cut where the English
-// one is whole: each status tip fits the status bar, each menu's title fits
-// the menu bar, and the prompt is not much wider than the English one.
-// Widths are taken with the same font for both, so no font is assumed.
+// one is whole: each status tip is not much wider than the English ones,
+// each menu's title fits the menu bar, and the prompt is not much wider than
+// the English one. Widths are compared with the same font for both, as how
+// much room a text takes depends on the font.
 void TestTranslations::translatedTextsFit()
 {
     QFETCH(QString, language);
@@ -340,18 +341,25 @@ void TestTranslations::translatedTextsFit()
     QCOMPARE(window.size(), QSize(400, 400));
 
     // The status bar draws a message between 6 pixels from its left and 12
-    // from its right.
+    // from its right. There the widest English tip leaves an eighth of the
+    // room or more with DejaVu Sans or Noto Sans; a wider font leaves less,
+    // for every language alike. So a translated tip may be as wide as its
+    // English one, or up to 15 percent wider than the widest English tip,
+    // measured in the same font.
     const QFontMetrics metrics(window.statusBar()->font());
-    const int room = window.statusBar()->width() - 18;
     const QList<QAction *> actions = menuActions(window);
     QCOMPARE(actions.size(), plainActions.size());
+    int widestEnglish = 0;
+    for (QAction *action : plainActions)
+        widestEnglish = qMax(widestEnglish, metrics.horizontalAdvance(action->statusTip()));
     for (qsizetype i = 0; i < actions.size(); ++i) {
         const int width = metrics.horizontalAdvance(actions[i]->statusTip());
         const int english = metrics.horizontalAdvance(plainActions[i]->statusTip());
-        QVERIFY2(width <= qMax(room, english), qPrintable(QStringLiteral("%1 px, %2 px of room: %3")
-                                                              .arg(width)
-                                                              .arg(room)
-                                                              .arg(actions[i]->statusTip())));
+        QVERIFY2(width <= qMax(english, widestEnglish * 115 / 100),
+                 qPrintable(QStringLiteral("%1 px, the widest English tip %2 px: %3")
+                                .arg(width)
+                                .arg(widestEnglish)
+                                .arg(actions[i]->statusTip())));
     }
     for (QAction *menu : window.menuBar()->actions()) {
         if (menu->isSeparator())

@@ -30,16 +30,26 @@ editor_top() {
         }' "$WORK/$1.txt"
 }
 
-# The bands of rows in the editor that hold at least 20 dark pixels (a
-# caret alone holds fewer), as "first-last" pairs.
+# The bands of rows in the editor whose dark pixels spread over at least 8
+# columns (a caret alone is a pixel or two wide at any size), as "first-last"
+# pairs.
 text_bands() {
     awk -F'[(), :]+' -v top="$top" -v bottom="$bottom" '
-        NR > 1 && $2 >= top && $2 <= bottom && $3 + $4 + $5 < 300 { dark[$2]++ }
+        NR > 1 && $2 >= top && $2 <= bottom && $3 + $4 + $5 < 300 {
+            if (!($2 in left) || $1 < left[$2]) left[$2] = $1
+            if (!($2 in right) || $1 > right[$2]) right[$2] = $1
+        }
         END {
             start = -1
             for (y = top; y <= bottom + 1; ++y) {
-                if (dark[y] > 0) { if (start < 0) { start = y; count = 0 } count += dark[y] }
-                else if (start >= 0) { if (count >= 20) printf "%d-%d ", start, y - 1; start = -1 }
+                if (y in left) {
+                    if (start < 0) { start = y; lo = left[y]; hi = right[y] }
+                    if (left[y] < lo) lo = left[y]
+                    if (right[y] > hi) hi = right[y]
+                } else if (start >= 0) {
+                    if (hi - lo + 1 >= 8) printf "%d-%d ", start, y - 1
+                    start = -1
+                }
             }
             print ""
         }' "$WORK/$1.txt"
