@@ -89,6 +89,8 @@ private slots:
     void saveWithoutMemoryKeepsTheDocument();
     void failedWriteChangesNothing_data();
     void failedWriteChangesNothing();
+    void saveUpToTheFileSizeLimit_data();
+    void saveUpToTheFileSizeLimit();
     void changedOnDiskAsksBeforeOverwriting_data();
     void changedOnDiskAsksBeforeOverwriting();
     void titleShowsTheNameAsItIs_data();
@@ -683,13 +685,69 @@ void TestDocumentCommands::failedWriteChangesNothing()
         QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
 }
 
+void TestDocumentCommands::saveUpToTheFileSizeLimit_data()
+{
+    QTest::addColumn<QString>("kind"); // "replaced", or "in place" through a hard link
+    QTest::addColumn<int>("beyond");   // bytes of the text beyond the limit
+    for (const char *kind : {"replaced", "in place"}) {
+        QTest::addRow("%s, exactly as large as the limit", kind) << kind << 0;
+        QTest::addRow("%s, one byte more", kind) << kind << 1;
+    }
+}
+
+// The file-size limit (ulimit -f) refuses what would not fit, and not a
+// byte less: a text exactly as large as it allows is saved.
+void TestDocumentCommands::saveUpToTheFileSizeLimit()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, beyond);
+    const QString path = pathOf("doc.txt");
+    QVERIFY(writeBytes(path, "old"));
+    if (kind == QLatin1String("in place"))
+        QVERIFY(::link(QFile::encodeName(path).constData(),
+                       QFile::encodeName(pathOf("other-name.txt")).constData()) == 0);
+    MainWindow window;
+    window.show();
+    QVERIFY(openThroughDialog(window, path));
+    constexpr int limitBytes = 8192;
+    // ASCII, so that the bytes are as many as the characters.
+    const QByteArray text = QByteArray("a line of text that ends in a newline\n")
+                                .repeated(300)
+                                .left(limitBytes + beyond);
+    QCOMPARE(text.size(), limitBytes + beyond);
+    editorOf(window)->selectAll();
+    editorOf(window)->insertPlainText(QString::fromUtf8(text));
+
+    ModalAnswer answers(beyond > 0
+                            ? QList<ModalAnswer::Answer>{ModalAnswer::clickButton(QMessageBox::Ok)}
+                            : QList<ModalAnswer::Answer>{});
+    bool saved = false;
+    {
+        FileSizeLimit limit(limitBytes);
+        QVERIFY(limit.isActive());
+        QVERIFY(QMetaObject::invokeMethod(&window, "save", Q_RETURN_ARG(bool, saved)));
+    }
+    QVERIFY(answers.answered());
+    if (beyond == 0) {
+        QVERIFY2(saved, qPrintable(answers.text(0)));
+        QCOMPARE(readBytes(path), text);
+        QVERIFY(!editorOf(window)->document()->isModified());
+    } else {
+        QVERIFY(!saved);
+        QCOMPARE(answers.text(0),
+                 QStringLiteral("Cannot write file %1:\nFile too large.").arg(path));
+        QCOMPARE(readBytes(path), QByteArray("old"));
+        QVERIFY(editorOf(window)->document()->isModified());
+    }
+}
+
 void TestDocumentCommands::changedOnDiskAsksBeforeOverwriting_data()
 {
     QTest::addColumn<QString>("command"); // save, or the prompt's Save of new, open or close
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("answer");
 
-    for (const char *change : {"size", "time alone", "replaced", "removed"}) {
+    for (const char *change : {"size", "size alone", "time alone", "replaced", "removed"}) {
         for (const char *answer : {"save", "cancel", "escape"})
             QTest::addRow("save, %s, %s", change, answer) << "save" << change << answer;
     }
@@ -722,6 +780,20 @@ void TestDocumentCommands::changedOnDiskAsksBeforeOverwriting()
     if (change == QLatin1String("size")) {
         theirs = "written by another program";
         QVERIFY(writeBytes(path, theirs));
+    } else if (change == QLatin1String("size alone")) {
+        // Rewritten in place, with the modification time put back as some
+        // tools do: only the size tells.
+        struct stat status;
+        QVERIFY(::stat(name.constData(), &status) == 0);
+        theirs = "a longer text from another program";
+        QVERIFY(writeBytes(path, theirs));
+        struct timespec times[2] = {status.st_atim, status.st_mtim};
+        QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+        struct stat after;
+        QVERIFY(::stat(name.constData(), &after) == 0);
+        QCOMPARE(after.st_ino, status.st_ino);
+        QCOMPARE(after.st_mtim.tv_sec, status.st_mtim.tv_sec);
+        QCOMPARE(after.st_mtim.tv_nsec, status.st_mtim.tv_nsec);
     } else if (change == QLatin1String("time alone")) {
         struct stat status;
         QVERIFY(::stat(name.constData(), &status) == 0);

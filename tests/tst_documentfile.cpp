@@ -88,6 +88,8 @@ private slots:
     void failedOpenForWritingNamesTheReason();
     void fullDeviceFailsAndStaysADevice();
     void savesKeepWhatTheFileIs();
+    void replacementKeepsTheWholeMode_data();
+    void replacementKeepsTheWholeMode();
     void replacementKeepsGroupAndAttributes();
     void groupThatCannotBeGivenIsKeptInPlace();
     void saveOfAnotherUsersFileKeepsItsOwner();
@@ -371,6 +373,34 @@ void TestDocumentFile::savesKeepWhatTheFileIs()
     QVERIFY2(save(longest, QStringLiteral("first\n"), &error), qPrintable(error));
     QVERIFY2(save(longest, QStringLiteral("second\n"), &error), qPrintable(error));
     QCOMPARE(readBytes(longest), QByteArray("second\n"));
+}
+
+void TestDocumentFile::replacementKeepsTheWholeMode_data()
+{
+    QTest::addColumn<uint>("mode");
+    QTest::newRow("set-user-id") << uint(04755);
+    QTest::newRow("set-group-id") << uint(02755);
+    QTest::newRow("sticky") << uint(01644);
+    QTest::newRow("all three") << uint(07700);
+}
+
+// The file that takes the old one's place has all of its mode, the set-id
+// and sticky bits too.
+void TestDocumentFile::replacementKeepsTheWholeMode()
+{
+    QFETCH(uint, mode);
+    const QString path = pathOf("tool.sh");
+    QVERIFY(writeBytes(path, "old\n"));
+    const ino_t before = statusOf(path).st_ino;
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+    if ((statusOf(path).st_mode & 07777) != mode)
+        QSKIP("this filesystem does not keep these bits");
+
+    QString error;
+    QVERIFY2(save(path, QStringLiteral("new\n"), &error), qPrintable(error));
+    QVERIFY2(statusOf(path).st_ino != before, "the file was written in place, not replaced");
+    QCOMPARE(readBytes(path), QByteArray("new\n"));
+    QCOMPARE(statusOf(path).st_mode & 07777, mode_t(mode));
 }
 
 void TestDocumentFile::replacementKeepsGroupAndAttributes()
