@@ -20,6 +20,10 @@
 //   QUILLMERE_FAULT_CHANGE  "call:path": another program appends a line to
 //                           the file at the path when the first such call
 //                           is made
+//   QUILLMERE_FAULT_PLANT   a path: whoever may write the folder puts a
+//                           symbolic link to it at the name of the first
+//                           file of the save's own that the program creates
+//                           by name, just before it does
 // Opens with O_TMPFILE count as "open_tmpfile", apart from other opens.
 
 #include <cerrno>
@@ -51,6 +55,7 @@ char alwaysCall[64] = {};
 int alwaysErrno = 0;
 const char *alwaysPrefix = "";
 const char *swapFor = nullptr;
+const char *plantFor = nullptr;
 char changeAt[64] = {};
 const char *changePath = nullptr;
 uintptr_t programStart = 0;
@@ -88,6 +93,7 @@ void configure()
     }
     faultSticky = getenv("QUILLMERE_FAULT_STICKY") != nullptr;
     swapFor = getenv("QUILLMERE_FAULT_SWAP");
+    plantFor = getenv("QUILLMERE_FAULT_PLANT");
     if (const char *change = getenv("QUILLMERE_FAULT_CHANGE")) {
         const char *colon = strchr(change, ':');
         if (colon && size_t(colon - change) < sizeof changeAt) {
@@ -190,6 +196,12 @@ int open(const char *path, int flags, ...)
     const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
     if (injected(CALLER, unnamed ? "open_tmpfile" : "open", path))
         return -1;
+    const char *slash = strrchr(path, '/');
+    if (plantFor && counts(CALLER) && !unnamed && (flags & O_CREAT) && slash &&
+        strstr(slash + 1, ".quillmere-")) {
+        syscall(SYS_symlinkat, plantFor, AT_FDCWD, path);
+        plantFor = nullptr;
+    }
     static auto call = real<int (*)(const char *, int, ...)>("open");
     const int descriptor = call(path, flags, mode);
     if (counts(CALLER)) {

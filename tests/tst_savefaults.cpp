@@ -55,6 +55,13 @@ QString newText()
     return QStringLiteral("The new text, shorter than the old one: caf\u00e9\n").repeated(20);
 }
 
+// Longer than the old text, so that old bytes put back but not cut to
+// their length show the new one's tail.
+QString longerText()
+{
+    return newText().repeated(10);
+}
+
 // What a fixture is: how the file to save is set up, and what must hold of
 // it afterwards besides its bytes.
 struct Scenario
@@ -206,6 +213,23 @@ QList<QPair<QString, QString>> callsOf(const QString &log)
     return calls;
 }
 
+// The lines of a save's call log as they stand, the descriptors that its
+// opens gave ("= descriptor path") among them.
+QList<QPair<QString, QString>> logOf(const ChildRun &run)
+{
+    QList<QPair<QString, QString>> lines;
+    QFile file(run.place->filePath(QStringLiteral("calls.log")));
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const qsizetype space = line.indexOf(' ');
+        if (space > 0)
+            lines.append(
+                {QString::fromUtf8(line.left(space)), QString::fromUtf8(line.mid(space + 1))});
+    }
+    return lines;
+}
+
 int errorFor(const QString &call)
 {
     if (call == QLatin1String("write") || call == QLatin1String("pwrite") ||
@@ -252,6 +276,11 @@ private slots:
     void aSwappedTemporaryIsNotRenamed();
     void aFailedPutBackNamesTheRecoveryFile_data();
     void aFailedPutBackNamesTheRecoveryFile();
+    void aFailedWriteInPlaceOfALongerTextPutsBackTheOldBytes();
+    void aLinkPlantedAtATemporaryNameIsNotWrittenThrough_data();
+    void aLinkPlantedAtATemporaryNameIsNotWrittenThrough();
+    void theFolderIsFlushedAfterTheFileTakesItsName_data();
+    void theFolderIsFlushedAfterTheFileTakesItsName();
 
 private:
     void addScenarios();
@@ -606,6 +635,143 @@ void TestSaveFaults::aFailedPutBackNamesTheRecoveryFile()
     QCOMPARE(status.st_mode & 0777, mode_t(0600));
 }
 
+// A write in place that fails once the new text is in the file puts the old
+// bytes back, and only them: the file is cut back to its old length where
+// the new text is longer, as the warning promises.
+void TestSaveFaults::aFailedWriteInPlaceOfALongerTextPutsBackTheOldBytes()
+{
+    const Scenario scenario{QStringLiteral("longer"), QStringLiteral("hard link"), QString()};
+    QVERIFY(longerText().toUtf8().size() > oldBytes().size());
+
+    // Once without a fault, to find the flush of the file after its new text.
+    std::unique_ptr<ChildRun> probe = prepare(scenario);
+    probe->environment[QStringLiteral("QUILLMERE_SAVE_LONGER")] = QStringLiteral("1");
+    probe->environment[QStringLiteral("QUILLMERE_FAULT_LOG")] =
+        probe->place->filePath(QStringLiteral("calls.log"));
+    runChildren({probe.get()}, false);
+    QVERIFY(outcomeOf(*probe).value(QStringLiteral("saved")).toBool());
+    QCOMPARE(readBytes(probe->target), longerText().toUtf8());
+    QString file; // the descriptor of the file itself
+    bool overwritten = false;
+    int flushes = 0;
+    int flush = 0;
+    for (const auto &line : logOf(*probe)) {
+        if (line.first == QLatin1String("=") &&
+            line.second.section(QLatin1Char(' '), 1) == probe->target)
+            file = line.second.section(QLatin1Char(' '), 0, 0);
+        overwritten = overwritten || (line.first == QLatin1String("pwrite") && line.second == file);
+        if (line.first == QLatin1String("fsync")) {
+            ++flushes;
+            if (overwritten && line.second == file && flush == 0)
+                flush = flushes;
+        }
+    }
+    QVERIFY2(flush > 0, "no flush of the file after its new text");
+
+    std::unique_ptr<ChildRun> run = prepare(scenario);
+    run->environment[QStringLiteral("QUILLMERE_SAVE_LONGER")] = QStringLiteral("1");
+    run->environment[QStringLiteral("QUILLMERE_FAULT_CALL")] = QStringLiteral("fsync");
+    run->environment[QStringLiteral("QUILLMERE_FAULT_NTH")] = QString::number(flush);
+    run->environment[QStringLiteral("QUILLMERE_FAULT_ERRNO")] = QString::number(EIO);
+    runChildren({run.get()}, false);
+
+    const QJsonObject outcome = outcomeOf(*run);
+    QVERIFY(!outcome.isEmpty());
+    QVERIFY(!outcome.value(QStringLiteral("saved")).toBool());
+    QVERIFY(outcome.value(QStringLiteral("modified")).toBool());
+    QCOMPARE(outcome.value(QStringLiteral("warning")).toString(),
+             QStringLiteral("Cannot write file %1:\nInput/output error. The file's old content "
+                            "was put back.")
+                 .arg(run->target));
+    QCOMPARE(readBytes(run->target), oldBytes());
+    QCOMPARE(readBytes(run->folder + QStringLiteral("/other-name.txt")), oldBytes());
+    QCOMPARE(entriesOf(run->folder), fixtureEntries(scenario));
+    QVERIFY(leftOvers(run->place->path()).isEmpty());
+}
+
+void TestSaveFaults::aLinkPlantedAtATemporaryNameIsNotWrittenThrough_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("replace") << "file";
+    QTest::newRow("new file") << "new";
+    QTest::newRow("in place, the recovery file") << "hard link";
+}
+
+// Where the filesystem makes no unnamed files, the save's own files have a
+// name from the start, and whoever may write the folder can put a link at
+// that name first. The save must not write through it: it takes another
+// name and saves, and leaves the link and what it points to alone.
+void TestSaveFaults::aLinkPlantedAtATemporaryNameIsNotWrittenThrough()
+{
+    QFETCH(QString, kind);
+    const Scenario scenario{QStringLiteral("planted link"), kind,
+                            QStringLiteral("open_tmpfile:%1").arg(EOPNOTSUPP)};
+    std::unique_ptr<ChildRun> run = prepare(scenario);
+    const QString decoy = run->place->filePath(QStringLiteral("decoy.txt"));
+    QVERIFY(writeBytes(decoy, "someone else's\n"));
+    run->environment[QStringLiteral("QUILLMERE_FAULT_PLANT")] = decoy;
+    runChildren({run.get()}, kind == QLatin1String("new"));
+
+    const QJsonObject outcome = outcomeOf(*run);
+    QVERIFY(!outcome.isEmpty());
+    QCOMPARE(readBytes(decoy), QByteArray("someone else's\n"));
+    QVERIFY2(outcome.value(QStringLiteral("saved")).toBool(),
+             qPrintable(outcome.value(QStringLiteral("warning")).toString()));
+    QCOMPARE(readBytes(run->folder + QStringLiteral("/doc.txt")), newText().toUtf8());
+    // The link was planted, and stays: it is not the save's to remove.
+    const QStringList left = leftOvers(run->place->path());
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(QFileInfo(left.first()).symLinkTarget(), decoy);
+}
+
+void TestSaveFaults::theFolderIsFlushedAfterTheFileTakesItsName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("always");
+    const QString noUnnamed = QStringLiteral("open_tmpfile:%1").arg(EOPNOTSUPP);
+    QTest::newRow("replace") << "file" << QString();
+    QTest::newRow("replace without unnamed files") << "file" << noUnnamed;
+    QTest::newRow("new file") << "new" << QString();
+    QTest::newRow("new file without unnamed files") << "new" << noUnnamed;
+}
+
+// A rename, or the name a new file gets, is on disk only once its folder
+// is: without that flush a power cut may undo a save that said it
+// succeeded.
+void TestSaveFaults::theFolderIsFlushedAfterTheFileTakesItsName()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, always);
+    const Scenario scenario{QStringLiteral("durable"), kind, always};
+    std::unique_ptr<ChildRun> run = prepare(scenario);
+    run->environment[QStringLiteral("QUILLMERE_FAULT_LOG")] =
+        run->place->filePath(QStringLiteral("calls.log"));
+    runChildren({run.get()}, kind == QLatin1String("new"));
+    QVERIFY(outcomeOf(*run).value(QStringLiteral("saved")).toBool());
+    QCOMPARE(readBytes(run->target), newText().toUtf8());
+
+    const QString folder = QFileInfo(run->target).absolutePath();
+    QHash<QString, QString> opened; // descriptor: path
+    bool named = false;
+    bool flushed = false;
+    for (const auto &line : logOf(*run)) {
+        if (line.first == QLatin1String("="))
+            opened[line.second.section(QLatin1Char(' '), 0, 0)] =
+                line.second.section(QLatin1Char(' '), 1);
+        const bool naming = line.first == QLatin1String("rename") ||
+                            line.first == QLatin1String("renameat2") ||
+                            line.first == QLatin1String("linkat");
+        if (naming && line.second.endsWith(QLatin1Char(' ') + run->target)) {
+            named = true;
+            flushed = false;
+        }
+        if (named && line.first == QLatin1String("fsync") && opened.value(line.second) == folder)
+            flushed = true;
+    }
+    QVERIFY2(named, "the file never took its name");
+    QVERIFY2(flushed, "the folder was not flushed after the file took its name");
+}
+
 // The child: opens the file in the window, replaces its text, arms the shim
 // and saves, answering a warning if one comes; then writes what it saw.
 static int saveInChild(int argc, char **argv)
@@ -626,7 +792,8 @@ static int saveInChild(int argc, char **argv)
             return 3;
     }
     editorOf(window)->selectAll();
-    editorOf(window)->insertPlainText(newText());
+    editorOf(window)->insertPlainText(
+        qEnvironmentVariableIsSet("QUILLMERE_SAVE_LONGER") ? longerText() : newText());
 
     const QString folder = QFileInfo(path).absolutePath();
     const QString home = QDir::homePath();
