@@ -1,6 +1,9 @@
-// The ten actions with their menus, toolbars and shortcuts, the status bar's
-// first message, and every text passing through the translation context.
+// The ten actions: what each does when chosen in its menu or clicked on its
+// toolbar, the status tips shown while the menus are browsed; their menus,
+// toolbars and shortcuts, the status bar's first message, and every text
+// passing through the translation context.
 
+#include "filefixtures.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
 #include "testsupport.h"
@@ -11,12 +14,14 @@
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTranslator>
 
+using namespace FileFixtures;
 using namespace TestSupport;
 
 namespace {
@@ -76,6 +81,9 @@ private slots:
     void init() { clearStoredSettings(); }
     void cleanup() { clearStoredSettings(); }
 
+    void everyEntryDoesItsCommand_data();
+    void everyEntryDoesItsCommand();
+    void hoveredEntriesShowTheirStatusTips();
     void actions_data();
     void actions();
     void menusInOrderWithTheirSeparators();
@@ -88,6 +96,141 @@ private slots:
     void statusBarSaysReadyWithoutTimeLimit();
     void translationCoversEveryText();
 };
+
+void TestActions::everyEntryDoesItsCommand_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("onToolBar"); // clicked on its toolbar button, else chosen in its menu
+    const QStringList onToolBars = {"&New", "&Open...", "&Save", "Cu&t", "&Copy", "&Paste"};
+    for (const char *text : {"&New", "&Open...", "&Save", "Save &As...", "E&xit", "Cu&t", "&Copy",
+                             "&Paste", "&About", "About &Qt"}) {
+        const QString name = QString::fromUtf8(text).remove(QLatin1Char('&'));
+        QTest::addRow("%s in its menu", qPrintable(name)) << text << false;
+        if (onToolBars.contains(QLatin1String(text)))
+            QTest::addRow("%s on the toolbar", qPrintable(name)) << text << true;
+    }
+}
+
+// What each entry does, as the user meets it, whichever way it is reached.
+void TestActions::everyEntryDoesItsCommand()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, onToolBar);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString existing = folder.filePath(QStringLiteral("existing.txt"));
+    QVERIFY(writeBytes(existing, "from the disk\n"));
+    const QString other = folder.filePath(QStringLiteral("other.txt"));
+    QVERIFY(writeBytes(other, "another file\n"));
+    const QString chosen = folder.filePath(QStringLiteral("chosen.txt"));
+
+    // A file opened, then its text typed over.
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    {
+        ModalAnswer open(ModalAnswer::chooseFile(existing));
+        QVERIFY(QMetaObject::invokeMethod(&window, "open"));
+        QVERIFY(open.answered());
+    }
+    QTextEdit *editor = editorOf(window);
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("typed words"));
+    QApplication::clipboard()->setText(QStringLiteral("on the clipboard"));
+    if (text == QLatin1String("Cu&t") || text == QLatin1String("&Copy")) {
+        QTextCursor cursor = editor->textCursor();
+        cursor.setPosition(0);
+        cursor.setPosition(5, QTextCursor::KeepAnchor); // "typed"
+        editor->setTextCursor(cursor);
+    }
+
+    QList<ModalAnswer::Answer> answers;
+    if (text == QLatin1String("&New"))
+        answers << ModalAnswer::clickButton(QMessageBox::Discard);
+    else if (text == QLatin1String("&Open..."))
+        answers << ModalAnswer::clickButton(QMessageBox::Discard) << ModalAnswer::chooseFile(other);
+    else if (text == QLatin1String("Save &As..."))
+        answers << ModalAnswer::chooseFile(chosen);
+    else if (text == QLatin1String("E&xit"))
+        answers << ModalAnswer::clickButton(QMessageBox::Discard);
+    else if (text.startsWith(QLatin1String("&About")) || text == QLatin1String("About &Qt"))
+        answers << ModalAnswer::clickButton(QMessageBox::Ok);
+    ModalAnswer dialogs(answers);
+
+    QAction *action = actionNamed(window, text);
+    QVERIFY(action);
+    if (onToolBar) {
+        QWidget *button = nullptr;
+        for (QToolBar *toolBar : toolBarsOf(window)) {
+            if (toolBar->actions().contains(action))
+                button = toolBar->widgetForAction(action);
+        }
+        QVERIFY(button);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        action->trigger();
+    }
+    QVERIFY(dialogs.answered());
+
+    if (text == QLatin1String("&New")) {
+        QVERIFY(editor->document()->isEmpty());
+        QCOMPARE(shownTitle(&window), QStringLiteral("untitled.txt - Quillmere"));
+    } else if (text == QLatin1String("&Open...")) {
+        QCOMPARE(editor->toPlainText(), QStringLiteral("another file\n"));
+        QCOMPARE(shownTitle(&window), QStringLiteral("other.txt - Quillmere"));
+    } else if (text == QLatin1String("&Save")) {
+        // A named document is saved where it came from, without a question.
+        QCOMPARE(readBytes(existing), QByteArray("typed words"));
+        QCOMPARE(shownTitle(&window), QStringLiteral("existing.txt - Quillmere"));
+    } else if (text == QLatin1String("Save &As...")) {
+        QCOMPARE(dialogs.className(), QByteArray("QFileDialog"));
+        QCOMPARE(readBytes(chosen), QByteArray("typed words"));
+        QCOMPARE(readBytes(existing), QByteArray("from the disk\n"));
+        QCOMPARE(shownTitle(&window), QStringLiteral("chosen.txt - Quillmere"));
+    } else if (text == QLatin1String("E&xit")) {
+        QVERIFY(!window.isVisible());
+    } else if (text == QLatin1String("Cu&t")) {
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("typed"));
+        QCOMPARE(editor->toPlainText(), QStringLiteral(" words"));
+    } else if (text == QLatin1String("&Copy")) {
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("typed"));
+        QCOMPARE(editor->toPlainText(), QStringLiteral("typed words"));
+    } else if (text == QLatin1String("&Paste")) {
+        QCOMPARE(editor->toPlainText(), QStringLiteral("typed wordson the clipboard"));
+    } else if (text == QLatin1String("&About")) {
+        QCOMPARE(dialogs.title(), QStringLiteral("About Quillmere"));
+    } else {
+        QCOMPARE(dialogs.title(), QStringLiteral("About Qt"));
+    }
+}
+
+// Moving through a menu shows each entry's status tip in the status bar.
+void TestActions::hoveredEntriesShowTheirStatusTips()
+{
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready"));
+    // With a selection, so that Cut and Copy can be chosen too.
+    editorOf(window)->setPlainText(QStringLiteral("some words"));
+    editorOf(window)->selectAll();
+    for (QAction *menuAction : window.menuBar()->actions()) {
+        QMenu *menu = menuAction->menu();
+        if (!menu)
+            continue;
+        menu->popup(window.mapToGlobal(QPoint(0, 0)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            QVERIFY(!action->statusTip().isEmpty());
+            QTest::mouseMove(menu, menu->actionGeometry(action).center());
+            QTRY_COMPARE(window.statusBar()->currentMessage(), action->statusTip());
+        }
+        menu->hide();
+    }
+}
 
 void TestActions::actions_data()
 {
