@@ -14,12 +14,19 @@
 
 namespace {
 
-// The widest line the text engine takes: a line that does not wrap.
+// The width given to a line that does not wrap, wider than any text: the
+// text engine clamps it to its own largest width (about 8 million pixels),
+// and the line is then made as wide as its text.
 constexpr qreal unlimitedWidth = 1e9;
-// Taller than any screen: how much is laid out around a block asked about.
-constexpr qreal neighbourhood = 2400;
-// Farther than this, a scroll is a jump: what it passes over stays estimated.
-constexpr qreal jumpDistance = 4 * neighbourhood;
+// How much is laid out around a block asked about before the view's height
+// is known: as tall as a 4K screen in portrait.
+constexpr qreal tallScreen = 3840;
+// A scroll down by at most this many views lays out what it passes over, so
+// that the view lands as far below the text that was on screen as with the
+// toolkit's layout; a longer one is a jump, and what it passes over stays
+// estimated. (A scroll up keeps its distance from the text that was on
+// screen however far it goes: the corrections it meets move both.)
+constexpr qreal stepViews = 4;
 
 // The lines of a block stand at whole pixels, as the toolkit's layout puts
 // them: each advances by its height with leading, rounded up.
@@ -72,9 +79,9 @@ LazyDocumentLayout::LazyDocumentLayout(QTextDocument *document)
 {
     settings = {document->pageSize().width(), document->documentMargin(), document->defaultFont(),
                 document->defaultTextOption()};
-    clearEveryLayout();
     refreshMetrics();
-    reestimateAll();
+    estimateAll();
+    connect(document, &QTextDocument::contentsChange, this, [this] { textChanged = true; });
 }
 
 qreal LazyDocumentLayout::margin() const
@@ -95,6 +102,16 @@ qreal LazyDocumentLayout::blockTop(int number) const
     return margin() + heights.before(number);
 }
 
+qreal LazyDocumentLayout::neighbourhood() const
+{
+    return viewHeight > 0 ? viewHeight : tallScreen;
+}
+
+bool LazyDocumentLayout::isLaidOut(int blockNumber) const
+{
+    return blockNumber >= 0 && blockNumber < heights.size() && heights.isLaidOut(blockNumber);
+}
+
 void LazyDocumentLayout::refreshMetrics()
 {
     const QFontMetricsF metrics(document()->defaultFont());
@@ -111,30 +128,26 @@ qreal LazyDocumentLayout::estimatedHeight(const QTextBlock &block) const
     return qMax<qreal>(1, lines) * lineAdvance;
 }
 
-void LazyDocumentLayout::reestimateAll()
+void LazyDocumentLayout::estimateAll()
 {
-    QList<qreal> all;
-    all.reserve(document()->blockCount());
-    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
-        all.append(estimatedHeight(block));
-    heights.assign(std::move(all));
-}
-
-void LazyDocumentLayout::clearEveryLayout()
-{
+    // Every block is new, or has new text: the lines a block kept are stale.
+    heights.clear();
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
-        if (block.layout()->lineCount() > 0)
-            block.clearLayout();
+        block.clearLayout();
+        heights.append(estimatedHeight(block));
     }
     widestLine = 0;
 }
 
-int LazyDocumentLayout::laidOutBlockCount() const
+void LazyDocumentLayout::clearLaidOut()
 {
-    int count = 0;
-    for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
-        count += block.layout()->lineCount() > 0 ? 1 : 0;
-    return count;
+    const QList<int> laidOut = heights.laidOutBlocks();
+    for (const int number : laidOut) {
+        QTextBlock block = document()->findBlockByNumber(number);
+        block.clearLayout();
+        heights.set(number, estimatedHeight(block), false);
+    }
+    widestLine = 0;
 }
 
 void LazyDocumentLayout::layOutLines(const QTextBlock &block) const
@@ -212,95 +225,91 @@ void LazyDocumentLayout::ensureLaidOut(const QTextBlock &block) const
 {
     if (!block.isValid())
         return;
-    QTextLayout *layout = block.layout();
     const int number = block.blockNumber();
-    // While the document is changing, it may hold blocks not counted yet.
+    // While the document is changing, it may hold blocks not counted yet;
+    // those are laid out anew when the change is reported.
     const bool counted = number < heights.size();
-    if (layout->lineCount() == 0) {
+    if (!counted || !heights.isLaidOut(number) || block.layout()->lineCount() == 0) {
         layOutLines(block);
+        const QTextLayout *layout = block.layout();
         qreal height = 0;
         if (block.isVisible()) {
             const QTextLine last = layout->lineAt(layout->lineCount() - 1);
             height = last.y() + advanceOf(last);
         }
-        if (counted && heights.at(number) != height) {
-            const qreal y = blockTop(number);
+        if (counted) {
             const qreal before = heights.at(number);
-            heights.set(number, height);
-            sizeChanged = true;
-            if (compensating && y < top) {
-                // What follows this block keeps its place on screen.
-                if (y + before > top)
-                    movedFrom = movedFrom < 0 ? y : qMin(movedFrom, y);
-                top += height - before;
-                shift += height - before;
+            if (before != height) {
+                const qreal y = blockTop(number);
+                heights.set(number, height, true);
+                recordChange(y, before, height);
             } else {
-                movedFrom = movedFrom < 0 ? y : qMin(movedFrom, y);
+                heights.setLaidOut(number, true);
             }
         }
     }
     if (counted)
-        layout->setPosition(QPointF(margin(), blockTop(number)));
+        block.layout()->setPosition(QPointF(margin(), blockTop(number)));
+}
+
+void LazyDocumentLayout::recordChange(qreal y, qreal before, qreal after) const
+{
+    sizeChanged = true;
+    if (compensating && y < top) {
+        // What follows this block keeps its place on screen.
+        if (y + before > top)
+            movedFrom = movedFrom < 0 ? y : qMin(movedFrom, y);
+        top += after - before;
+    } else {
+        movedFrom = movedFrom < 0 ? y : qMin(movedFrom, y);
+    }
 }
 
 qreal LazyDocumentLayout::heightOf(const QTextBlock &block) const
 {
     const int number = block.blockNumber();
-    return number < heights.size() ? heights.at(number) : neighbourhood;
+    return number < heights.size() ? heights.at(number) : neighbourhood();
 }
 
-void LazyDocumentLayout::layOutScreenful(QTextBlock block, Direction direction, qreal covered) const
+QTextBlock LazyDocumentLayout::layOutStretch(QTextBlock block, Direction direction, qreal covered,
+                                             qreal extent) const
 {
-    while (block.isValid() && covered < neighbourhood) {
+    while (block.isValid() && covered < extent) {
         ensureLaidOut(block);
         covered += heightOf(block);
         block = direction == Backwards ? block.previous() : block.next();
     }
+    return block;
 }
 
-void LazyDocumentLayout::beginPass(bool compensate) const
+LazyDocumentLayout::Correction LazyDocumentLayout::takeCorrection()
 {
-    if (passDepth++ > 0)
-        return;
-    compensating = compensate;
-    shift = 0;
+    const Correction correction{top != shownTop || sizeChanged || movedFrom >= 0, top, sizeChanged,
+                                movedFrom};
+    sizeChanged = false;
     movedFrom = -1;
+    return correction;
 }
 
-void LazyDocumentLayout::endPass() const
+void LazyDocumentLayout::announceSize()
 {
-    if (--passDepth > 0)
-        return;
-    auto *self = const_cast<LazyDocumentLayout *>(this);
-    const qreal moved = shift;
-    const qreal from = movedFrom;
-    // The scroll range must hold the new top before the view moves there.
-    if (moved < 0)
-        emit self->viewTopCorrected(qMax<qreal>(0, top + viewOffset));
-    if (sizeChanged) {
-        sizeChanged = false;
-        emit self->documentSizeChanged(documentSize());
-    }
-    if (moved > 0)
-        emit self->viewTopCorrected(qMax<qreal>(0, top + viewOffset));
-    if (from >= 0)
-        emit self->update(QRectF(0, from - qAbs(moved), 1e9, 1e9));
+    emit documentSizeChanged(documentSize());
 }
 
 LazyDocumentLayout::View LazyDocumentLayout::layOutView(qreal requestedTop, qreal height)
 {
-    beginPass(true);
-    // The view keeps its distance from the text on screen however the text
-    // above it is corrected, so the requested top moves with the anchor.
+    viewHeight = height;
+    compensating = true;
+    // The view keeps its distance from the text that was on screen however
+    // the text above that is corrected: the requested top moves with it.
     const qreal offset = requestedTop - top;
     bool moved = false;
     for (;;) {
         const qreal anchor = top;
         const qreal viewTop = qMax<qreal>(0, top + offset);
-        // Scrolled down by less than a jump, the text passed over is laid out
-        // too: the view then shows what lies that far below the text that was
-        // on screen, as with the toolkit's layout.
-        const bool step = offset > 0 && offset <= jumpDistance;
+        // Scrolled down by a step, the text passed over is laid out too: the
+        // view then shows what lies that far below the text on screen.
+        const bool step = offset > 0 && offset <= stepViews * height;
         int number = heights.indexAt((step ? anchor : viewTop) - margin());
         for (QTextBlock block = document()->findBlockByNumber(number); block.isValid();
              block = block.next(), ++number) {
@@ -314,11 +323,43 @@ LazyDocumentLayout::View LazyDocumentLayout::layOutView(qreal requestedTop, qrea
         if (top == anchor)
             break;
     }
-    const View view{qMax<qreal>(0, top + offset), moved};
-    viewOffset = offset;
-    endPass();
-    viewOffset = 0;
-    return view;
+    compensating = false;
+    const qreal anchor = top;
+    top = qMax<qreal>(0, top + offset);
+    return View{top, anchor - top, moved};
+}
+
+void LazyDocumentLayout::prepareForPageStep(const QTextBlock &cursorBlock, bool down, qreal height)
+{
+    if (!cursorBlock.isValid())
+        return;
+    viewHeight = height;
+    compensating = true;
+    const Direction direction = down ? Forwards : Backwards;
+    // The cursor moves a line at a time until it has gone a view's height;
+    // a little more is laid out, so that the block it stops in has laid-out
+    // neighbours and asks for nothing more.
+    ensureLaidOut(cursorBlock);
+    layOutStretch(down ? cursorBlock.next() : cursorBlock.previous(), direction, 0,
+                  height + 3 * lineAdvance);
+    // The view moves by its height: the page it then shows. Where less than
+    // a view is left beyond that page, the rest is laid out too, so that the
+    // view stops at the document's end where the toolkit's layout stops.
+    const int first = heights.indexAt(top - margin());
+    const QTextBlock atTop = document()->findBlockByNumber(first);
+    if (down) {
+        const int last = heights.indexAt(top + 2 * height - margin());
+        QTextBlock block = layOutStretch(atTop, Forwards, 0,
+                                         blockTop(last) - blockTop(first) +
+                                             heightOf(document()->findBlockByNumber(last)));
+        if (block.isValid() && heights.total() + margin() - blockTop(block.blockNumber()) < height)
+            layOutStretch(block, Forwards, 0, unlimitedWidth);
+    } else {
+        QTextBlock block = layOutStretch(atTop.previous(), Backwards, 0, height + 3 * lineAdvance);
+        if (block.isValid() && blockTop(block.blockNumber()) + heightOf(block) < 2 * height)
+            layOutStretch(block, Backwards, 0, unlimitedWidth);
+    }
+    compensating = false;
 }
 
 QSizeF LazyDocumentLayout::documentSize() const
@@ -341,14 +382,22 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 {
     if (!block.isValid())
         return QRectF();
-    beginPass(true);
-    // A block is asked about to be shown (the cursor's, after a jump): what
-    // will be shown around it is laid out first.
+    const int number = block.blockNumber();
+    const bool alone = number < heights.size() && !isLaidOut(number - 1) &&
+                       !isLaidOut(number + 1) && block.previous().isValid() &&
+                       block.next().isValid();
+    const bool wasCompensating = compensating;
+    compensating = true;
     ensureLaidOut(block);
-    layOutScreenful(block.previous(), Backwards, heightOf(block));
-    layOutScreenful(block.next(), Forwards, 0);
-    ensureLaidOut(block); // corrections above it have moved it
-    endPass();
+    if (alone) {
+        // A block asked about with nothing laid out beside it (the cursor's,
+        // after a jump) is about to be shown: what a view around it shows is
+        // laid out first, so that the view placed by its position holds.
+        layOutStretch(block.previous(), Backwards, heightOf(block), neighbourhood());
+        layOutStretch(block.next(), Forwards, 0, neighbourhood());
+        ensureLaidOut(block); // corrections above it have moved it
+    }
+    compensating = wasCompensating;
     const QTextLayout *layout = block.layout();
     QRectF rect = layout->boundingRect();
     rect.moveTopLeft(layout->position());
@@ -357,7 +406,8 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 
 int LazyDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {
-    beginPass(true);
+    const bool wasCompensating = compensating;
+    compensating = true;
     QTextDocument *doc = document();
     int number = heights.indexAt(point.y() - margin());
     QTextBlock block = doc->findBlockByNumber(number);
@@ -381,8 +431,7 @@ int LazyDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accura
             --number;
         }
     }
-    endPass();
-
+    compensating = wasCompensating;
     const QTextLayout *layout = block.layout();
     const QRectF text = layout->boundingRect().translated(layout->position());
     int position = block.position();
@@ -421,7 +470,7 @@ int LazyDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accura
 
 void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 {
-    beginPass(true);
+    compensating = true;
     QTextDocument *doc = document();
     // Nothing is drawn in the margins, as with the toolkit's layout.
     const QSizeF size = documentSize();
@@ -478,64 +527,88 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
                                cursorWidth);
         }
     }
-    endPass();
+    compensating = false;
 }
 
 void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     Q_UNUSED(charsRemoved);
     QTextDocument *doc = document();
-    beginPass(false);
+    compensating = false;
     const qreal oldTotal = heights.total();
     const int blockCount = doc->blockCount();
 
     // The document asks for a whole new layout whenever its width, font or
     // text option is set, also to what it was (the editor sets its width on
-    // every resize): only a real change of those makes every line stale.
+    // every resize): only a real change of those makes lines stale, and then
+    // only those of the blocks laid out. The others keep the estimates they
+    // have until they are laid out.
     const Settings now{doc->pageSize().width(), doc->documentMargin(), doc->defaultFont(),
                        doc->defaultTextOption()};
     const bool stale = !(now == settings);
     settings = now;
+    // Such a request names the whole document, as setting a whole new text
+    // does; only a change of the text is announced to the document's users
+    // first (contentsChange).
+    const bool relayout = !textChanged && blockCount == heights.size();
+    textChanged = false;
+
+    int anchorBlock = -1;
+    qreal anchorOffset = 0;
+    if (stale) {
+        anchorBlock = heights.indexAt(shownTop - margin());
+        anchorOffset = shownTop - blockTop(anchorBlock);
+        refreshMetrics();
+        clearLaidOut();
+    }
 
     const QTextBlock first = doc->findBlock(from);
     const QTextBlock last = doc->findBlock(qBound(0, from + charsAdded, doc->characterCount() - 1));
     const int firstNumber = first.isValid() ? first.blockNumber() : 0;
     const int newSpan = last.isValid() ? last.blockNumber() - firstNumber + 1 : blockCount;
     const int oldSpan = newSpan - (blockCount - heights.size());
-    const bool everything =
-        stale || !first.isValid() || oldSpan < 1 || (firstNumber == 0 && newSpan == blockCount);
+    const bool everything = !relayout && (!first.isValid() || oldSpan < 1 ||
+                                          (firstNumber == 0 && newSpan == blockCount));
 
     if (everything) {
-        clearEveryLayout();
-        if (stale)
-            refreshMetrics();
-        reestimateAll();
-        // The end is laid out at once, so that the scroll bar's end is the
-        // document's end when it is dragged there.
-        layOutScreenful(doc->lastBlock(), Backwards, 0);
-    } else {
+        estimateAll();
+        anchorBlock = -1;
+    } else if (!relayout) {
         // The document does not clear the lines of a block whose text
         // changes: they would show the old text.
+        const bool wasLaidOut = heights.isLaidOut(firstNumber);
         QList<qreal> replacement;
+        replacement.reserve(newSpan);
         QTextBlock block = first;
         for (int i = 0; i < newSpan && block.isValid(); ++i, block = block.next()) {
             block.clearLayout();
             replacement << estimatedHeight(block);
         }
         heights.replace(firstNumber, oldSpan, replacement);
-        // A small change is laid out at once, so that what follows it does
-        // not move by the difference between an estimate and the truth.
-        block = first;
-        for (int i = 0; i < newSpan && i < 64 && block.isValid(); ++i, block = block.next())
-            ensureLaidOut(block);
+        // A change where lines were laid out is laid out at once, so that
+        // what follows it moves by the true difference, as with the
+        // toolkit's layout, and not by an estimate's.
+        if (wasLaidOut) {
+            block = first;
+            for (int i = 0; i < newSpan && i < 64 && block.isValid(); ++i, block = block.next())
+                ensureLaidOut(block);
+        }
     }
+    if (stale || everything) {
+        // The end is laid out at once, so that the scroll bar's end is the
+        // document's end when it is dragged there.
+        layOutStretch(doc->lastBlock(), Backwards, 0, neighbourhood());
+    }
+    if (anchorBlock >= 0)
+        keepViewAfterRelayout(anchorBlock, anchorOffset);
 
-    const bool resized = heights.total() != oldTotal || newSpan != oldSpan || everything;
-    sizeChanged = sizeChanged || resized;
+    const bool resized = heights.total() != oldTotal || newSpan != oldSpan || everything || stale;
+    sizeChanged = false;
     movedFrom = -1; // said at once, below
-    endPass();
-    if (resized) {
-        emit update(QRectF(0, everything ? 0 : blockTop(firstNumber), 1e9, 1e9));
+    if (resized)
+        emit documentSizeChanged(documentSize());
+    if (resized || relayout) {
+        emit update(QRectF(0, everything || relayout ? 0 : blockTop(firstNumber), 1e9, 1e9));
     } else {
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             emit updateBlock(block);
@@ -543,4 +616,25 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
                 break;
         }
     }
+}
+
+void LazyDocumentLayout::keepViewAfterRelayout(int anchorBlock, qreal anchorOffset)
+{
+    // Near the document's start, everything above the view is laid out
+    // again: the view then shows what the toolkit's layout shows at the same
+    // scroll position, which keeps its position through a resize. Further
+    // down, that would cost in proportion to the text above; there the view
+    // keeps the block at its top, at the same distance into it, so that a
+    // resize and back comes back to the same text.
+    compensating = false;
+    const qreal height = neighbourhood();
+    if (shownTop <= stepViews * height) {
+        layOutStretch(document()->firstBlock(), Forwards, 0, shownTop + height);
+        top = shownTop;
+        return;
+    }
+    const QTextBlock block = document()->findBlockByNumber(anchorBlock);
+    ensureLaidOut(block);
+    top = blockTop(anchorBlock) + qMin(anchorOffset, qMax<qreal>(0, heights.at(anchorBlock) - 1));
+    layOutStretch(block, Forwards, 0, top - blockTop(anchorBlock) + height);
 }

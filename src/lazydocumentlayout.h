@@ -15,11 +15,16 @@ class QTextLine;
 // each change, so that opening, jumping to the end and typing near the top of
 // a large file cost in proportion to the whole file.
 //
-// A block that is laid out has exactly the lines, positions and text option
-// the toolkit's layout would give it. A block not laid out yet counts with a
-// height estimated from the font's line height and its length. When an
-// estimate above the view is corrected, the view's top moves with it
-// (viewTopCorrected), so that the text on screen stays where it is.
+// A block that is laid out has the lines, positions and text option the
+// toolkit's layout gives a block of default format (all a plain-text document
+// holds). A block not laid out yet counts with a height estimated from the
+// font's line height and its length, and owns no QTextLayout: the layout
+// keeps its own record of the blocks it laid out, beside their heights.
+//
+// Laying out corrects estimates. A correction above the view's top moves that
+// top (viewTop()) with it, so that the text on screen stays where it is; the
+// layout only records that, and the editor applies it after the query or the
+// pass that caused it (takeCorrection()). Queries never emit a signal.
 class LazyDocumentLayout : public QAbstractTextDocumentLayout
 {
     Q_OBJECT
@@ -34,31 +39,50 @@ public:
     QRectF frameBoundingRect(QTextFrame *frame) const override;
     QRectF blockBoundingRect(const QTextBlock &block) const override;
 
-    // Where the top of the view is, in document coordinates, as the pixels on
-    // screen show it.
+    // Where the top of the view is, in document coordinates, corrections
+    // included: the text on screen starts there.
     qreal viewTop() const { return top; }
-    void setViewTop(qreal y) { top = y; }
+    // The editor shows the view from `y` now (its scroll bar's value).
+    void setViewTop(qreal y) { top = shownTop = y; }
 
     struct View
     {
-        qreal top;  // where the view must now start
-        bool moved; // whether text that was on screen has moved
+        qreal top;      // where the view now starts
+        qreal scrolled; // how far down the text on screen moves on screen
+        bool moved;     // whether text that was on screen has moved within itself
     };
-    // Lays out every block that a view of `height` from `requestedTop` shows.
-    // Estimates corrected above viewTop() move the returned top with them.
+    // Lays out every block that a view of `height` from `requestedTop` shows,
+    // `requestedTop` being in today's coordinates. Estimates corrected above
+    // the text that was on screen move the returned top with them.
     View layOutView(qreal requestedTop, qreal height);
 
-    // How many blocks are laid out now.
-    int laidOutBlockCount() const;
+    // Lays out what a page step from the cursor's block passes over and the
+    // page the view then shows, so that the step measures true heights.
+    void prepareForPageStep(const QTextBlock &cursorBlock, bool down, qreal height);
+
+    // What the layout changed since the last call that the editor must
+    // apply: where the view's top now is, whether the document's size
+    // changed, and the highest y (document coordinates) at which text on
+    // screen moved, or -1.
+    struct Correction
+    {
+        bool pending;
+        qreal top;
+        bool resized;
+        qreal movedFrom;
+    };
+    Correction takeCorrection();
+    // Tells the editor the document's size (documentSizeChanged).
+    void announceSize();
+
+    // How many blocks are laid out now, and whether one is.
+    int laidOutBlockCount() const { return heights.laidOutCount(); }
+    bool isLaidOut(int blockNumber) const;
 
     // A line that starts in a stretch without a line-break opportunity
     // longer than this is tried with wrap-anywhere first: word wrap would
     // look for the stretch's end from every line in it, which is quadratic.
     static constexpr int longestWordWrappedRun = 4096;
-
-signals:
-    // Estimates above the view were corrected: the view now starts at `y`.
-    void viewTopCorrected(qreal y);
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
@@ -77,38 +101,42 @@ private:
     qreal lineWidth() const;
     qreal blockTop(int number) const;
     qreal estimatedHeight(const QTextBlock &block) const;
+    // How much is laid out around a block asked about that has nothing laid
+    // out beside it: a view's height, or a tall screen's before one is known.
+    qreal neighbourhood() const;
     // Lays the block out if it has no lines, and puts its layout where the
     // block now stands.
     void ensureLaidOut(const QTextBlock &block) const;
     void layOutLines(const QTextBlock &block) const;
+    // A laid-out block's height changed from `before` to `after`.
+    void recordChange(qreal y, qreal before, qreal after) const;
     qreal heightOf(const QTextBlock &block) const;
     enum Direction { Backwards, Forwards };
-    // Lays out blocks from `block` on until, with `covered`, they fill more
-    // than a screen.
-    void layOutScreenful(QTextBlock block, Direction direction, qreal covered) const;
-    void clearEveryLayout();
+    // Lays out blocks from `block` on until, with `covered`, they fill
+    // `extent`; returns the first block not laid out.
+    QTextBlock layOutStretch(QTextBlock block, Direction direction, qreal covered,
+                             qreal extent) const;
+    // Drops the lines of every block laid out, for a new width, font or
+    // option: a step per laid-out block and per bucket of the index.
+    void clearLaidOut();
     void refreshMetrics();
-    void reestimateAll();
-
-    // Every public entry point that may lay out is one pass: what changed
-    // is reported once, at its end.
-    void beginPass(bool compensate) const;
-    void endPass() const;
+    void estimateAll();
+    void keepViewAfterRelayout(int anchorBlock, qreal anchorOffset);
 
     mutable BlockHeights heights;
     qreal lineAdvance = 1;
     qreal averageCharWidth = 1;
     Settings settings;
-    mutable qreal top = 0;
+    qreal viewHeight = 0;
+    bool textChanged = false; // since the last documentChanged
 
-    mutable int passDepth = 0;
+    mutable qreal top = 0; // the view's top as corrections move it
+    qreal shownTop = 0;    // the view's top the editor last showed
     mutable bool compensating = false;
     mutable bool sizeChanged = false;
-    mutable qreal shift = 0;      // how far corrections above the view moved it
-    mutable qreal movedFrom = -1; // the highest visible y whose text moved, or -1
+    mutable qreal movedFrom = -1; // the highest y whose text moved, or -1
+    // For the width of a document that does not wrap.
     mutable qreal widestLine = 0;
-    mutable qreal viewOffset = 0; // from the anchor to the view laid out   // for the width of a
-                                  // document that does not wrap
 };
 
 #endif

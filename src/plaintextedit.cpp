@@ -3,8 +3,10 @@
 #include "documentfile.h"
 #include "lazydocumentlayout.h"
 
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -12,9 +14,7 @@ PlainTextEdit::PlainTextEdit(QWidget *parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
     // Only what is shown is laid out, however long the document.
-    auto *layout = new LazyDocumentLayout(document());
-    document()->setDocumentLayout(layout);
-    connect(layout, SIGNAL(viewTopCorrected(qreal)), this, SLOT(followViewTop(qreal)));
+    document()->setDocumentLayout(new LazyDocumentLayout(document()));
 }
 
 LazyDocumentLayout *PlainTextEdit::lazyLayout() const
@@ -22,39 +22,99 @@ LazyDocumentLayout *PlainTextEdit::lazyLayout() const
     return qobject_cast<LazyDocumentLayout *>(document()->documentLayout());
 }
 
-void PlainTextEdit::followViewTop(qreal y)
+void PlainTextEdit::applyCorrections()
 {
+    LazyDocumentLayout *layout = lazyLayout();
+    if (!layout)
+        return;
+    const LazyDocumentLayout::Correction correction = layout->takeCorrection();
+    if (!correction.pending)
+        return;
+    QScrollBar *bar = verticalScrollBar();
+    const int target = qRound(correction.top);
     following = true;
-    verticalScrollBar()->setValue(qRound(y));
+    // The scroll range must hold the new top before the view moves there.
+    if (target < bar->value())
+        bar->setValue(target);
+    if (correction.resized)
+        layout->announceSize();
+    bar->setValue(target);
     following = false;
-    if (LazyDocumentLayout *layout = lazyLayout())
-        layout->setViewTop(verticalScrollBar()->value());
-    // The text above the view changed height, and the view moved with it:
-    // the text on screen is where it was, but for a block cut by the top.
-    viewport()->update();
+    layout->setViewTop(bar->value());
+    if (bar->value() != target) {
+        // Held by the end of the range: the text on screen moved after all.
+        viewport()->update();
+    } else if (correction.movedFrom >= 0) {
+        const int y = qMax(0, qFloor(correction.movedFrom) - bar->value());
+        viewport()->update(QRect(0, y, viewport()->width(), viewport()->height() - y));
+    }
+}
+
+bool PlainTextEdit::event(QEvent *event)
+{
+    // What was asked of the layout since the last event, and during this
+    // one, is applied around it.
+    applyCorrections();
+    const bool handled = QTextEdit::event(event);
+    applyCorrections();
+    return handled;
+}
+
+bool PlainTextEdit::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::Paint)
+        applyCorrections();
+    const bool handled = QTextEdit::viewportEvent(event);
+    if (event->type() != QEvent::Paint)
+        applyCorrections();
+    return handled;
+}
+
+void PlainTextEdit::keyPressEvent(QKeyEvent *event)
+{
+    // A page step moves the cursor a line at a time, adding up how far its
+    // rectangle moves: what it passes over is laid out first, so that it
+    // adds up true heights and the view lands where the toolkit's would.
+    LazyDocumentLayout *layout = lazyLayout();
+    const bool down = event->matches(QKeySequence::MoveToNextPage) ||
+                      event->matches(QKeySequence::SelectNextPage);
+    const bool up = event->matches(QKeySequence::MoveToPreviousPage) ||
+                    event->matches(QKeySequence::SelectPreviousPage);
+    if (layout && (up || down)) {
+        layout->prepareForPageStep(textCursor().block(), down, viewport()->height());
+        applyCorrections();
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void PlainTextEdit::scrollContentsBy(int dx, int dy)
 {
     LazyDocumentLayout *layout = lazyLayout();
-    if (following || !layout)
-        return following ? void() : QTextEdit::scrollContentsBy(dx, dy);
+    if (following)
+        return;
+    if (!layout)
+        return QTextEdit::scrollContentsBy(dx, dy);
     // What comes into view is laid out before the pixels on screen move, with
     // the text on screen as the anchor.
     const LazyDocumentLayout::View view =
         layout->layOutView(verticalScrollBar()->value(), viewport()->height());
-    layout->setViewTop(verticalScrollBar()->value());
+    applyCorrections();
+    // Held at the end of the range, the view is elsewhere than it asked.
+    const int by = qRound(view.scrolled + view.top - layout->viewTop());
     if (view.moved)
         viewport()->update();
-    else
-        QTextEdit::scrollContentsBy(dx, dy);
+    else if (dx != 0 || by != 0)
+        QTextEdit::scrollContentsBy(dx, by);
 }
 
 void PlainTextEdit::paintEvent(QPaintEvent *event)
 {
     if (LazyDocumentLayout *layout = lazyLayout()) {
-        layout->setViewTop(verticalScrollBar()->value());
-        if (layout->layOutView(verticalScrollBar()->value(), viewport()->height()).moved)
+        applyCorrections();
+        const bool moved =
+            layout->layOutView(verticalScrollBar()->value(), viewport()->height()).moved;
+        applyCorrections();
+        if (moved)
             viewport()->update();
     }
     QTextEdit::paintEvent(event);

@@ -15,9 +15,11 @@ class LazyDocumentLayout;
 // formatting, so every insertion goes through the text of the mime data.
 //
 // Its document is laid out only where it is shown (LazyDocumentLayout). What
-// comes into view is laid out before it is drawn or scrolled in, and where
-// that corrects the estimated text above the view, the view moves with it,
-// so that nothing on screen jumps and no copied pixels go stale.
+// comes into view is laid out before it is drawn or scrolled in. Where that,
+// or any question asked of the layout, corrects the estimated text above the
+// view, the layout records it and the editor applies it once the work at
+// hand is done: the scroll bar moves with the text above, so that nothing on
+// screen jumps and no copied pixels go stale.
 class PlainTextEdit : public QTextEdit
 {
     Q_OBJECT
@@ -26,17 +28,20 @@ public:
     explicit PlainTextEdit(QWidget *parent = nullptr);
 
 protected:
+    bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     void paintEvent(QPaintEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
-private slots:
-    void followViewTop(qreal y);
-
 private:
     LazyDocumentLayout *lazyLayout() const;
+    // Moves the scroll bar where the layout's corrections put the view's top,
+    // and repaints what moved on screen.
+    void applyCorrections();
 
     // Set while the view follows a correction: the text on screen has not
     // moved, so no pixels may be scrolled.

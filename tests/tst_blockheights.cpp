@@ -1,26 +1,31 @@
-// The block heights' tree against plain sums: the top of every block, the
-// block at every height, after assigning, setting and replacing heights.
+// The block index against plain lists: the top of every block, the block at
+// every height and which blocks are laid out, after assigning, setting and
+// replacing heights, also across many buckets.
 
 #include "blockheights.h"
 
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
-// The block whose span holds y, by walking the plain list.
-int plainIndexAt(const QList<qreal> &values, qreal y)
+struct Plain
 {
-    if (values.isEmpty())
-        return 0;
-    qreal sum = 0;
-    for (int i = 0; i < values.size(); ++i) {
-        sum += values[i];
-        if (y < sum)
-            return i;
+    QList<qreal> values;
+    QList<bool> laidOut;
+
+    void replace(int first, int count, const QList<qreal> &replacement)
+    {
+        values.remove(first, count);
+        laidOut.remove(first, count);
+        for (int i = 0; i < replacement.size(); ++i) {
+            values.insert(first + i, replacement[i]);
+            laidOut.insert(first + i, false);
+        }
     }
-    return int(values.size()) - 1;
-}
+};
 
 QString mismatch(const BlockHeights &heights, const QList<qreal> &values)
 {
@@ -41,21 +46,48 @@ QString mismatch(const BlockHeights &heights, const QList<qreal> &values)
     }
     if (heights.total() != sum)
         return QStringLiteral("total is %1, expected %2").arg(heights.total()).arg(sum);
-    // Around every boundary between blocks, and outside them all.
+    // Around every boundary between blocks, and outside them all, in order:
+    // one walk along the plain list answers them all.
     QList<qreal> probes = {-3, sum + 5};
     qreal boundary = 0;
     for (const qreal value : values) {
         probes << boundary - 0.5 << boundary << boundary + 0.5;
         boundary += value;
     }
+    std::sort(probes.begin(), probes.end());
+    int block = 0;
+    qreal end = values.isEmpty() ? 0 : values[0];
     for (const qreal y : probes) {
-        if (heights.indexAt(y) != plainIndexAt(values, y)) {
+        while (block + 1 < values.size() && y >= end)
+            end += values[++block];
+        if (heights.indexAt(y) != block) {
             return QStringLiteral("indexAt(%1) is %2, expected %3")
                 .arg(y)
                 .arg(heights.indexAt(y))
-                .arg(plainIndexAt(values, y));
+                .arg(block);
         }
     }
+    return QString();
+}
+
+QString mismatch(const BlockHeights &heights, const Plain &plain)
+{
+    const QString sums = mismatch(heights, plain.values);
+    if (!sums.isEmpty())
+        return sums;
+    QList<int> expected;
+    for (int i = 0; i < plain.laidOut.size(); ++i) {
+        if (plain.laidOut[i])
+            expected << i;
+        if (heights.isLaidOut(i) != plain.laidOut[i])
+            return QStringLiteral("isLaidOut(%1) differs").arg(i);
+    }
+    if (heights.laidOutCount() != expected.size())
+        return QStringLiteral("%1 laid out, expected %2")
+            .arg(heights.laidOutCount())
+            .arg(expected.size());
+    if (heights.laidOutBlocks() != expected)
+        return QStringLiteral("another list of laid-out blocks");
     return QString();
 }
 
@@ -68,7 +100,9 @@ class TestBlockHeights : public QObject
 private slots:
     void matchesPlainSums_data();
     void matchesPlainSums();
+    void randomChangesMatchPlainSums_data();
     void randomChangesMatchPlainSums();
+    void everythingRemovedAndBuiltAgain();
 };
 
 void TestBlockHeights::matchesPlainSums_data()
@@ -91,7 +125,7 @@ void TestBlockHeights::matchesPlainSums()
         return;
     // A height that changes, and a run replaced by fewer, more and as many.
     values[values.size() / 2] += 30;
-    heights.set(int(values.size()) / 2, values[values.size() / 2]);
+    heights.set(int(values.size()) / 2, values[values.size() / 2], false);
     QCOMPARE(mismatch(heights, values), QString());
     const QList<QList<qreal>> replacements = {{5}, {1, 2, 3, 4}, {9, 9}};
     for (const QList<qreal> &replacement : replacements) {
@@ -105,33 +139,85 @@ void TestBlockHeights::matchesPlainSums()
     }
 }
 
+void TestBlockHeights::randomChangesMatchPlainSums_data()
+{
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<int>("largest"); // the most blocks one change removes or inserts
+    QTest::addColumn<int>("every");   // compared in full after every this many changes
+    QTest::newRow("within one bucket") << 300 << 5 << 1;
+    QTest::newRow("across buckets, small edits") << 6 * BlockHeights::bucketSize << 40 << 20;
+    QTest::newRow("across buckets, pastes and cuts of thousands")
+        << 6 * BlockHeights::bucketSize << 3 * BlockHeights::bucketSize << 20;
+}
+
 void TestBlockHeights::randomChangesMatchPlainSums()
 {
+    QFETCH(int, blocks);
+    QFETCH(int, largest);
+    QFETCH(int, every);
     QRandomGenerator random(7);
-    QList<qreal> values;
-    for (int i = 0; i < 300; ++i)
-        values << 14 * (1 + random.bounded(4));
+    Plain plain;
+    for (int i = 0; i < blocks; ++i) {
+        plain.values << 14 * (1 + random.bounded(4));
+        plain.laidOut << false;
+    }
     BlockHeights heights;
-    heights.assign(values);
-    for (int round = 0; round < 200; ++round) {
-        const int first = random.bounded(int(values.size()));
-        if (round % 3 == 0) {
-            values[first] = 14 * random.bounded(5);
-            heights.set(first, values[first]);
+    heights.assign(plain.values);
+    for (int round = 0; round < 300; ++round) {
+        const int size = int(plain.values.size());
+        const int first = random.bounded(size + 1);
+        const int what = random.bounded(4);
+        if (what == 0 && first < size) {
+            // A block laid out, or its layout dropped, with its true height.
+            plain.values[first] = 14 * random.bounded(5);
+            plain.laidOut[first] = random.bounded(3) > 0;
+            heights.set(first, plain.values[first], plain.laidOut[first]);
+        } else if (what == 1 && first < size) {
+            plain.laidOut[first] = !plain.laidOut[first];
+            heights.setLaidOut(first, plain.laidOut[first]);
         } else {
-            const int count = random.bounded(qMin<int>(5, int(values.size()) - first) + 1);
+            // Blocks removed and inserted, at the start, inside and at the end.
+            const int count = random.bounded(qMin(largest, size - first) + 1);
             QList<qreal> replacement;
-            for (int i = random.bounded(6); i > 0; --i)
+            for (int i = random.bounded(largest + 1); i > 0; --i)
                 replacement << 14 * (1 + random.bounded(3));
             heights.replace(first, count, replacement);
-            values.remove(first, count);
-            for (int i = 0; i < replacement.size(); ++i)
-                values.insert(first + i, replacement[i]);
+            plain.replace(first, count, replacement);
         }
-        const QString difference = mismatch(heights, values);
+        if (plain.values.isEmpty()) {
+            plain.values << 14;
+            plain.laidOut << false;
+            heights.replace(0, 0, {14});
+        }
+        if (round % every != every - 1)
+            continue;
+        const QString difference = mismatch(heights, plain);
         QVERIFY2(difference.isEmpty(),
                  qPrintable(QStringLiteral("round %1: ").arg(round) + difference));
     }
+}
+
+void TestBlockHeights::everythingRemovedAndBuiltAgain()
+{
+    BlockHeights heights;
+    Plain plain;
+    for (int i = 0; i < 5 * BlockHeights::bucketSize + 17; ++i) {
+        heights.append(14 + i % 3);
+        plain.values << 14 + i % 3;
+        plain.laidOut << false;
+    }
+    for (int i = 0; i < plain.values.size(); i += 97) {
+        heights.setLaidOut(i, true);
+        plain.laidOut[i] = true;
+    }
+    QCOMPARE(mismatch(heights, plain), QString());
+    // Select all and delete, then its undo.
+    heights.replace(0, int(plain.values.size()), {14});
+    Plain one{{14}, {false}};
+    QCOMPARE(mismatch(heights, one), QString());
+    heights.replace(0, 1, plain.values);
+    plain.laidOut.fill(false);
+    QCOMPARE(mismatch(heights, plain), QString());
 }
 
 QTEST_MAIN(TestBlockHeights)
