@@ -2,8 +2,10 @@
 // by character, line, page and document, and selections by keyboard and
 // mouse, exactly as with the toolkit's layout; text wraps at the window's
 // width and reflows on resize; the scroll bar reaches the last line; input
-// methods, paste and undo work; and a large file is shown at its top with
-// only what is visible laid out.
+// methods, paste and undo work; paging and resizing land where the toolkit's
+// layout lands, though the text above was only estimated; an ordinary scroll
+// moves pixels; and a large file is shown at its top with only what is
+// visible laid out, no block ever getting a layout it was not laid out with.
 
 #include "filefixtures.h"
 #include "lazydocumentlayout.h"
@@ -16,11 +18,17 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QPaintEvent>
+#include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+
+#include <functional>
+#include <malloc.h>
+#include <memory>
 
 using namespace FileFixtures;
 using namespace TestSupport;
@@ -32,7 +40,72 @@ LazyDocumentLayout *layoutOf(QTextEdit &editor)
     return qobject_cast<LazyDocumentLayout *>(editor.document()->documentLayout());
 }
 
+// Lines of many lengths, of narrow and of wide letters: their estimated
+// heights are far from the truth, too tall for some and too short for others.
+QString unevenText(int lines)
+{
+    QString text;
+    const QString letters = QStringLiteral("iWmlM");
+    for (int i = 0; i < lines; ++i) {
+        const QString word(1 + i % 9, letters[i % letters.size()]);
+        for (int w = (i * 37) % 53; w > 0; --w)
+            text += word + QLatin1Char(' ');
+        text += QStringLiteral("[%1]\n").arg(i);
+    }
+    return text;
+}
+
+// Both editors' cursors at the start of block `number`, shown as a user who
+// clicked there after scrolling sees it: both views start at the block.
+void showBlockAtTop(Twin &twin, int number)
+{
+    for (QTextEdit *edit : twin.both()) {
+        QTextCursor cursor(edit->document()->findBlockByNumber(number));
+        edit->setTextCursor(cursor);
+        const QRect rect = edit->cursorRect();
+        edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->value() + rect.top());
+    }
+    twin.settle();
+}
+
+// Which blocks have lines: true for each block the layout laid out.
+QString outOfStep(QTextEdit &editor)
+{
+    const LazyDocumentLayout *layout = layoutOf(editor);
+    int laidOut = 0;
+    for (QTextBlock block = editor.document()->firstBlock(); block.isValid();
+         block = block.next()) {
+        const bool lines = block.layout()->lineCount() > 0;
+        if (lines != layout->isLaidOut(block.blockNumber()))
+            return QStringLiteral("block %1 %2 lines, the layout's record says otherwise")
+                .arg(block.blockNumber())
+                .arg(lines ? "has" : "has no");
+        laidOut += lines ? 1 : 0;
+    }
+    if (laidOut != layout->laidOutBlockCount())
+        return QStringLiteral("%1 blocks laid out, the record counts %2")
+            .arg(laidOut)
+            .arg(layout->laidOutBlockCount());
+    return QString();
+}
+
+// What the process has taken from the allocator, or -1 where that is not
+// known (another C library, or a sanitizer's allocator).
+qint64 allocatedBytes()
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33) && !defined(__SANITIZE_ADDRESS__)
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+#else
+    return -1;
+#endif
+}
+
+using Script = std::function<void(Twin &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Script)
 
 class TestLazyDocumentLayout : public QObject
 {
@@ -50,6 +123,11 @@ private slots:
     void inputMethodComposesAndCommits();
     void pasteAndUndo();
     void largeFileIsShownAtItsTopLaidOutOnlyInPart();
+    void pagingAndResizingLandAsTheToolkitLayout_data();
+    void pagingAndResizingLandAsTheToolkitLayout();
+    void ordinaryScrollMovesPixels();
+    void recordOfLaidOutBlocksKeepsInStep();
+    void noLayoutForBlocksNotLaidOut();
 };
 
 void TestLazyDocumentLayout::cursorMovesAsWithTheToolkitLayout_data()
@@ -256,6 +334,239 @@ void TestLazyDocumentLayout::largeFileIsShownAtItsTopLaidOutOnlyInPart()
     editor->viewport()->repaint();
     QVERIFY(editor->viewport()->rect().contains(editor->cursorRect().center()));
     QVERIFY(layoutOf(*editor)->laidOutBlockCount() < 400);
+}
+
+void TestLazyDocumentLayout::pagingAndResizingLandAsTheToolkitLayout_data()
+{
+    QTest::addColumn<Script>("script");
+    auto compare = [](Twin &t, const QString &after) {
+        const QString difference = t.difference();
+        QVERIFY2(difference.isEmpty(), qPrintable(after + QStringLiteral(": ") + difference));
+    };
+    QTest::newRow("Ctrl+End, then PgUp") << Script([compare](Twin &t) {
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        compare(t, QStringLiteral("Ctrl+End"));
+        for (int page = 1; page <= 4; ++page) {
+            t.key(Qt::Key_PageUp);
+            compare(t, QStringLiteral("PgUp %1").arg(page));
+        }
+    });
+    QTest::newRow("3 PgDn and 3 PgUp from the middle") << Script([compare](Twin &t) {
+        showBlockAtTop(t, 1500);
+        compare(t, QStringLiteral("at block 1500"));
+        const int position = t.ours.textCursor().position();
+        const int value = t.ours.cursorRect().top();
+        for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageUp}) {
+            for (int page = 1; page <= 3; ++page) {
+                t.key(key);
+                compare(
+                    t,
+                    QStringLiteral("%1 %2").arg(key == Qt::Key_PageUp ? "PgUp" : "PgDn").arg(page));
+            }
+        }
+        // Back where it was.
+        QCOMPARE(t.ours.textCursor().position(), position);
+        QCOMPARE(t.ours.cursorRect().top(), value);
+    });
+    QTest::newRow("Shift+PgDn, then Shift+PgUp") << Script([compare](Twin &t) {
+        showBlockAtTop(t, 700);
+        for (const Qt::Key key : {Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp}) {
+            t.key(key, Qt::ShiftModifier);
+            compare(t, QStringLiteral("Shift+%1").arg(int(key)));
+        }
+    });
+    QTest::newRow("one page in, narrower and back") << Script([compare](Twin &t) {
+        t.key(Qt::Key_PageDown);
+        compare(t, QStringLiteral("PgDn"));
+        t.resize(QSize(300, 300));
+        compare(t, QStringLiteral("narrowed"));
+        t.resize(QSize(400, 300));
+        compare(t, QStringLiteral("widened back"));
+    });
+    QTest::newRow("deep in, narrower and back") << Script([compare](Twin &t) {
+        showBlockAtTop(t, 2000);
+        t.key(Qt::Key_PageDown);
+        compare(t, QStringLiteral("PgDn"));
+        const QString shown = t.ours.cursorForPosition(QPoint(0, 0)).block().text();
+        t.resize(QSize(300, 300));
+        // The text at the top stays.
+        QCOMPARE(t.ours.cursorForPosition(QPoint(0, 0)).block().text(), shown);
+        t.resize(QSize(400, 300));
+        compare(t, QStringLiteral("widened back"));
+    });
+    QTest::newRow("near the end, narrower and back") << Script([compare](Twin &t) {
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        t.key(Qt::Key_PageUp);
+        compare(t, QStringLiteral("PgUp"));
+        t.resize(QSize(300, 300));
+        t.resize(QSize(400, 300));
+        compare(t, QStringLiteral("widened back"));
+    });
+}
+
+void TestLazyDocumentLayout::pagingAndResizingLandAsTheToolkitLayout()
+{
+    QFETCH(Script, script);
+    Twin twin;
+    QVERIFY(twin.exposed());
+    twin.setText(unevenText(3000));
+    QVERIFY(twin.difference().isEmpty());
+    // The text below the view is only estimated, and the estimates are off.
+    QVERIFY(layoutOf(twin.ours)->laidOutBlockCount() < 1000);
+    script(twin);
+}
+
+void TestLazyDocumentLayout::ordinaryScrollMovesPixels()
+{
+    // Painted regions of the viewport, as the window system asks for them.
+    struct Painted : QObject
+    {
+        QRegion region;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    };
+    auto paintedByWheel = [](QTextEdit &edit) {
+        edit.resize(400, 300);
+        edit.setPlainText(sampleText(300));
+        edit.show();
+        if (!QTest::qWaitForWindowExposed(&edit))
+            return QRegion();
+        // Down a page first, so that what the wheel brings in is laid out.
+        edit.verticalScrollBar()->setValue(300);
+        edit.viewport()->repaint();
+        QApplication::processEvents();
+        Painted painted;
+        edit.viewport()->installEventFilter(&painted);
+        QWheelEvent wheel(QPointF(200, 150), edit.viewport()->mapToGlobal(QPointF(200, 150)),
+                          QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(edit.viewport(), &wheel);
+        QApplication::processEvents();
+        edit.viewport()->removeEventFilter(&painted);
+        return painted.region;
+    };
+    QTextEdit reference;
+    const QRegion toolkit = paintedByWheel(reference);
+    if (toolkit.isEmpty() || toolkit.boundingRect().height() >= reference.viewport()->height())
+        QSKIP("this platform repaints the whole view on a scroll");
+    PlainTextEdit editor;
+    const QRegion ours = paintedByWheel(editor);
+    QVERIFY2(!ours.isEmpty(), "nothing was painted");
+    // Only the strip that came into view, as with the toolkit's layout.
+    QCOMPARE(ours.boundingRect().height(), toolkit.boundingRect().height());
+    QVERIFY(ours.boundingRect().height() < editor.viewport()->height());
+}
+
+void TestLazyDocumentLayout::recordOfLaidOutBlocksKeepsInStep()
+{
+    PlainTextEdit editor;
+    editor.resize(400, 300);
+    editor.setPlainText(unevenText(2000));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QRandomGenerator random(21);
+    QApplication::clipboard()->setText(unevenText(30));
+    QString steps;
+    for (int step = 0; step < 60; ++step) {
+        switch (random.bounded(8)) {
+        case 0:
+            steps += QStringLiteral(" return");
+            QTest::keyClick(&editor, Qt::Key_Return);
+            break;
+        case 1:
+            steps += QStringLiteral(" backspace");
+            QTest::keyClick(&editor, Qt::Key_Backspace);
+            break;
+        case 2:
+            steps += QStringLiteral(" paste");
+            editor.paste();
+            break;
+        case 3:
+            steps += QStringLiteral(" undo");
+            editor.undo();
+            break;
+        case 4:
+            steps += QStringLiteral(" page");
+            QTest::keyClick(&editor, random.bounded(2) ? Qt::Key_PageDown : Qt::Key_PageUp);
+            break;
+        case 5: {
+            const int value = random.bounded(editor.verticalScrollBar()->maximum() + 1);
+            steps += QStringLiteral(" scroll to %1").arg(value);
+            editor.verticalScrollBar()->setValue(value);
+            QTest::mouseClick(editor.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(60, 100));
+            break;
+        }
+        case 6: {
+            const int width = 250 + random.bounded(300);
+            steps += QStringLiteral(" width %1").arg(width);
+            editor.resize(width, 300);
+            break;
+        }
+        default:
+            steps += QStringLiteral(" type");
+            QTest::keyClicks(&editor, QStringLiteral("word "));
+        }
+        editor.viewport()->repaint();
+        QApplication::processEvents();
+        // Asking every block for its lines makes layouts for them all, but
+        // with no lines, so the next round can still tell.
+        const QString difference = outOfStep(editor);
+        QVERIFY2(difference.isEmpty(),
+                 qPrintable(difference + QStringLiteral(", after") + steps.right(200)));
+    }
+}
+
+void TestLazyDocumentLayout::noLayoutForBlocksNotLaidOut()
+{
+    if (allocatedBytes() < 0)
+        QSKIP("the allocator's statistics are not known here");
+    const int blocks = 200000;
+    const QString text = QString(QStringLiteral("a line of text\n")).repeated(blocks);
+    // What the document's own text and blocks take.
+    qint64 start = allocatedBytes();
+    qint64 documentOnly = 0;
+    {
+        QTextDocument bare;
+        bare.setPlainText(text);
+        documentOnly = allocatedBytes() - start;
+    }
+
+    start = allocatedBytes();
+    auto editor = std::make_unique<PlainTextEdit>();
+    editor->resize(400, 300);
+    editor->setPlainText(text);
+    editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
+    // Through every way the layout meets the whole document: new widths,
+    // another font, the end and back, a scroll.
+    for (const int width : {300, 500, 400}) {
+        editor->resize(width, 300);
+        QApplication::processEvents();
+        editor->viewport()->repaint();
+    }
+    QFont font = editor->font();
+    font.setPointSizeF(font.pointSizeF() + 1);
+    editor->setFont(font);
+    QTest::keyClick(editor.get(), Qt::Key_End, Qt::ControlModifier);
+    editor->viewport()->repaint();
+    QTest::keyClick(editor.get(), Qt::Key_Home, Qt::ControlModifier);
+    editor->verticalScrollBar()->setValue(editor->verticalScrollBar()->maximum() / 2);
+    editor->viewport()->repaint();
+    QApplication::processEvents();
+    const qint64 editorCost = allocatedBytes() - start;
+    // The widget, its fonts and the few blocks laid out take a bounded
+    // amount; a text layout for every block would be hundreds of bytes each.
+    const qint64 allowance = 8 * 1024 * 1024 + qint64(blocks) * 24;
+    QVERIFY2(editorCost < documentOnly + allowance,
+             qPrintable(QStringLiteral("%1 bytes, the bare document %2, %3 blocks laid out")
+                            .arg(editorCost)
+                            .arg(documentOnly)
+                            .arg(layoutOf(*editor)->laidOutBlockCount())));
+    QVERIFY(layoutOf(*editor)->laidOutBlockCount() < 1000);
 }
 
 QTEST_MAIN(TestLazyDocumentLayout)
