@@ -82,8 +82,13 @@ bool DocumentFile::openForReading()
     // but a regular file is read, so nothing waits on a device either. Not
     // in text mode: that would drop every carriage return, also those that
     // are a line end of their own.
+    // Its links are followed here, by the same rule as for a save, and
+    // nothing put in the target's place since is.
+    QByteArray target;
+    if (const int resolved = FileIdentity::resolve(QFile::encodeName(path), &target))
+        return fail(FileIdentity::reasonFor(resolved, target));
     descriptor =
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        ::open(target.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return failWithSystemReason(errno);
     struct stat status;
@@ -96,7 +101,7 @@ bool DocumentFile::openForReading()
     if (status.st_size > maximumSize)
         return fail(tooLargeForTheEditor());
     size = status.st_size;
-    fileIdentity = FileIdentity::ofDescriptor(descriptor);
+    fileIdentity = FileIdentity::ofDescriptor(descriptor, target);
     return true;
 }
 
@@ -151,6 +156,11 @@ bool DocumentFile::openForWriting()
     return writer.open() || fail(writer.errorString());
 }
 
+bool DocumentFile::openForWriting(const FileIdentity &approved)
+{
+    return writer.open(approved) || fail(writer.errorString());
+}
+
 bool DocumentFile::write(const QTextDocument &document)
 {
     // The text and its bytes are copies of a document that may take most of
@@ -159,8 +169,8 @@ bool DocumentFile::write(const QTextDocument &document)
     try {
         return write(textOf(document));
     } catch (const std::bad_alloc &) {
-        writer.abandon();
-        return fail(tooLargeReason());
+        writer.abandon(tooLargeReason());
+        return fail(writer.errorString());
     }
 }
 
@@ -170,8 +180,10 @@ bool DocumentFile::write(const QString &text)
         if (!writer.write(text.toUtf8()))
             return fail(writer.errorString());
     } catch (const std::bad_alloc &) {
-        writer.abandon();
-        return fail(tooLargeReason());
+        // Once the old content is being overwritten, its recovery file
+        // stays, and the reason names it.
+        writer.abandon(tooLargeReason());
+        return fail(writer.errorString());
     }
     fileIdentity = writer.identity();
     return true;

@@ -29,11 +29,16 @@ public:
     bool openForReading();
     bool read(QString *text);
 
+    // `approved` is the state of the file the user agreed to overwrite;
+    // without one, the file as it is now.
     bool openForWriting();
+    bool openForWriting(const FileIdentity &approved);
     bool write(const QTextDocument &document);
     bool write(const QString &text);
 
     QString errorString() const { return error; }
+    // What the user should know of a save that succeeded, if anything.
+    QString notice() const { return writer.notice(); }
     // The file as it was read or has been written.
     FileIdentity identity() const { return fileIdentity; }
 

@@ -10,9 +10,10 @@ int main(int argc, char **argv)
     // again keeps that one collection available and changes nothing visible.
     Q_INIT_RESOURCE(quillmere);
 
-    // Before anything can write a file: a save past the file-size limit then
-    // fails with its reason instead of killing the program.
-    SafeWriter::ignoreFileSizeSignal();
+    // Before anything can write a file: a save past the file-size limit, or
+    // into a FIFO whose reader has gone, then fails with its reason instead
+    // of killing the program.
+    SafeWriter::ignoreWriteSignals();
 
     QApplication app(argc, argv);
     // Lets the desktop match the window to its entry (and its icon).

@@ -3,6 +3,7 @@
 #include "documentfile.h"
 #include "fileidentity.h"
 #include "plaintextedit.h"
+#include "recoveryfile.h"
 #include "settingsfile.h"
 
 #include <QAction>
@@ -54,20 +55,67 @@ void warnTransferFailed(QWidget *parent, const QString &messageTemplate, const Q
     warnAsPlainText(parent, messageTemplate.arg(path, reason), QMessageBox::Ok);
 }
 
-// Another program may have written the file since it was read or saved
-// here; saving now would throw that away without a word. A file that is
-// gone is simply written anew.
-bool mayOverwrite(QWidget *parent, const QTextDocument *document, const QString &path)
+// A link whose target is not followed, or a name that cannot be looked at,
+// is refused before anything is asked.
+bool refusedLink(QWidget *parent, const QString &path, int resolved, const FileIdentity &now)
 {
-    const FileIdentity now = FileIdentity::of(path);
-    if (!now.exists || now == FileIdentity::remembered(document))
-        return true;
-    const QString question =
-        MainWindow::tr("%1 has been changed on disk since it was opened or saved.\n"
-                       "Do you want to overwrite it?")
-            .arg(path);
-    return warnAsPlainText(parent, question, QMessageBox::Save | QMessageBox::Cancel,
-                           QMessageBox::Cancel) == QMessageBox::Save;
+    if (resolved == 0)
+        return false;
+    warnTransferFailed(parent, MainWindow::tr("Cannot write file %1:\n%2."), path,
+                       FileIdentity::reasonFor(resolved, now.target));
+    return true;
+}
+
+// Another program may have written the file since it was read or saved
+// here, or put a link in its place, or pointed its link elsewhere; saving
+// now would throw that away, or write somewhere else, without a word. A
+// file that is gone is simply written anew, but not through a link left in
+// its place. What the user agrees to is what the save may overwrite.
+bool mayOverwrite(QWidget *parent, QTextDocument *document, const QString &path)
+{
+    int resolved = 0;
+    const FileIdentity now = FileIdentity::of(path, &resolved);
+    if (refusedLink(parent, path, resolved, now))
+        return false;
+    const FileIdentity before = FileIdentity::remembered(document);
+    const bool elsewhere = now.target != before.target;
+    if ((now.exists && now != before) || elsewhere) {
+        const QString question =
+            elsewhere && now.isLinkFrom(path)
+                ? MainWindow::tr("%1 has been changed on disk since it was opened or saved.\n"
+                                 "%1 is now a link to %2.\n"
+                                 "Do you want to overwrite it?")
+                      .arg(path, QFile::decodeName(now.target))
+                : MainWindow::tr("%1 has been changed on disk since it was opened or saved.\n"
+                                 "Do you want to overwrite it?")
+                      .arg(path);
+        if (warnAsPlainText(parent, question, QMessageBox::Save | QMessageBox::Cancel,
+                            QMessageBox::Cancel) != QMessageBox::Save)
+            return false;
+    }
+    FileIdentity::approve(document, path, now);
+    return true;
+}
+
+// The save dialog asks before replacing a file that exists, but a link to a
+// file that does not exist looks like a free name to it: writing through
+// it would make a file wherever the link points.
+bool mayWriteThrough(QWidget *parent, QTextDocument *document, const QString &path)
+{
+    int resolved = 0;
+    const FileIdentity now = FileIdentity::of(path, &resolved);
+    if (refusedLink(parent, path, resolved, now))
+        return false;
+    if (!now.exists && now.isLinkFrom(path)) {
+        const QString question =
+            MainWindow::tr("%1 is a link to %2, which does not exist.\nDo you want to create it?")
+                .arg(path, QFile::decodeName(now.target));
+        if (warnAsPlainText(parent, question, QMessageBox::Save | QMessageBox::Cancel,
+                            QMessageBox::Cancel) != QMessageBox::Save)
+            return false;
+    }
+    FileIdentity::approve(document, path, now);
+    return true;
 }
 
 } // namespace
@@ -131,6 +179,8 @@ bool MainWindow::saveAs()
 {
     const QString path = QFileDialog::getSaveFileName(this);
     if (path.isEmpty())
+        return false;
+    if (!mayWriteThrough(this, editor->document(), path))
         return false;
     return writeDocument(path);
 }
@@ -311,12 +361,13 @@ void MainWindow::readDocument(const QString &path)
     }
     setDocumentPath(path);
     statusBar()->showMessage(tr("File loaded"), 2000);
+    RecoveryFile::tellIfAny(this, path);
 }
 
 bool MainWindow::writeDocument(const QString &path)
 {
     DocumentFile file(path);
-    if (!file.openForWriting()) {
+    if (!file.openForWriting(FileIdentity::takeApproved(editor->document(), path))) {
         warnTransferFailed(this, tr("Cannot write file %1:\n%2."), path, file.errorString());
         return false;
     }
@@ -333,6 +384,8 @@ bool MainWindow::writeDocument(const QString &path)
     }
     setDocumentPath(path);
     statusBar()->showMessage(tr("File saved"), 2000);
+    if (!file.notice().isEmpty())
+        warnAsPlainText(this, file.notice(), QMessageBox::Ok);
     return true;
 }
 

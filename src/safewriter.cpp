@@ -1,13 +1,15 @@
 #include "safewriter.h"
 
+#include "recoveryfile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QStandardPaths>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -16,9 +18,7 @@
 
 namespace {
 
-constexpr int maximumLinkDepth = 40;
-const char temporaryPrefix[] = ".quillmere-";
-const char recoveryPrefix[] = ".quillmere-recovery-";
+using RecoveryFile::Kind;
 
 QByteArray folderOf(const QByteArray &file)
 {
@@ -26,33 +26,6 @@ QByteArray folderOf(const QByteArray &file)
     if (slash < 0)
         return QByteArrayLiteral(".");
     return slash == 0 ? QByteArrayLiteral("/") : file.left(slash);
-}
-
-// Follows a chain of symbolic links to the name that is written, so that the
-// link itself stays. Returns 0 or the reason: only a missing last name means
-// a new file, a loop or an unreadable folder is an error.
-int resolveLinks(QByteArray path, QByteArray *target)
-{
-    for (int depth = 0; depth <= maximumLinkDepth; ++depth) {
-        struct stat status;
-        if (::lstat(path.constData(), &status) != 0) {
-            if (errno != ENOENT)
-                return errno;
-            *target = path;
-            return 0;
-        }
-        if (!S_ISLNK(status.st_mode)) {
-            *target = path;
-            return 0;
-        }
-        QByteArray link(status.st_size > 0 ? status.st_size + 1 : 4096, '\0');
-        const ssize_t length = ::readlink(path.constData(), link.data(), link.size());
-        if (length < 0)
-            return errno;
-        link.truncate(length);
-        path = link.startsWith('/') ? link : folderOf(path) + '/' + link;
-    }
-    return ELOOP;
 }
 
 bool sizeLimitAllows(qint64 size)
@@ -83,47 +56,82 @@ int writeAll(int descriptor, const QByteArray &bytes, qint64 offset)
     return 0;
 }
 
-// Reads the whole file from its start, however large it says it is.
-int readAll(int descriptor, QByteArray *bytes)
+// Copies the whole content of `from` to the start of `to`, within the
+// filesystem where it can (no copy in memory at all), otherwise through a
+// small buffer: a file of any size costs no memory of its size. Returns 0
+// or the reason.
+int copyContent(int from, int to)
 {
-    struct stat status;
-    if (::fstat(descriptor, &status) != 0)
-        return errno;
-    bytes->resize(qsizetype(status.st_size) + 4096);
-    qint64 done = 0;
+    loff_t in = 0;
+    loff_t out = 0;
     for (;;) {
-        if (done == bytes->size())
-            bytes->resize(bytes->size() * 2);
-        const ssize_t n =
-            ::pread(descriptor, bytes->data() + done, size_t(bytes->size() - done), done);
+        const ssize_t n = ::copy_file_range(from, &in, to, &out, size_t(1) << 30, 0);
+        if (n == 0)
+            return 0;
+        if (n > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        // Files on different filesystems, or a filesystem or kernel that
+        // cannot copy by itself.
+        if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)
+            break;
+        return errno;
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::pread(from, buffer, sizeof buffer, in);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return errno;
         }
         if (n == 0)
-            break;
-        done += n;
+            return 0;
+        if (const int reason = writeAll(to, QByteArray::fromRawData(buffer, n), out))
+            return reason;
+        in += n;
+        out += n;
     }
-    bytes->truncate(done);
-    return 0;
 }
 
-void flushFolder(const QByteArray &folder)
+// Returns 0 or the reason.
+int flushFolder(const QByteArray &folder)
 {
     const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor >= 0) {
-        ::fsync(descriptor);
-        ::close(descriptor);
-    }
+    if (descriptor < 0)
+        return errno;
+    const int reason = ::fsync(descriptor) == 0 ? 0 : errno;
+    ::close(descriptor);
+    return reason;
 }
 
-// A short name of its own in `folder`, whatever the length of the target's
-// name.
-QByteArray randomName(const QByteArray &folder, const char *prefix)
+// Makes the folder and whatever it is in, private; each level made is
+// flushed into its parent, so that a power cut cannot take it and what it
+// will hold away. Returns 0 or the reason.
+int makeFolders(const QByteArray &folder)
+{
+    struct stat status;
+    if (::stat(folder.constData(), &status) == 0)
+        return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
+    const QByteArray parent = folderOf(folder);
+    if (parent != folder) {
+        if (const int reason = makeFolders(parent))
+            return reason;
+    }
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return errno;
+    return flushFolder(parent);
+}
+
+// A fresh name that starts with `prefix`, a path of the form RecoveryFile
+// gives.
+QByteArray randomName(const QByteArray &prefix)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = folder + '/' + prefix;
+    QByteArray name = prefix;
     for (int i = 0; i < 6; ++i)
         name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
     return name;
@@ -131,10 +139,11 @@ QByteArray randomName(const QByteArray &folder, const char *prefix)
 
 // A file nobody else can open: without a name where the filesystem allows
 // it (it then vanishes with the process if it never gets one), otherwise
-// with a fresh name in *name and mode 0600. Returns the descriptor, or -1
-// with errno set.
-int createPrivateFile(const QByteArray &folder, const char *prefix, QByteArray *name)
+// with a fresh name in *name that starts with `prefix` and mode 0600.
+// Returns the descriptor, or -1 with errno set.
+int createPrivateFile(const QByteArray &prefix, QByteArray *name)
 {
+    const QByteArray folder = folderOf(prefix);
     name->clear();
     // A file without a name can only be given one through /proc.
     if (::access("/proc/self/fd", X_OK) == 0) {
@@ -148,7 +157,7 @@ int createPrivateFile(const QByteArray &folder, const char *prefix, QByteArray *
             return -1;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray candidate = randomName(folder, prefix);
+        const QByteArray candidate = randomName(prefix);
         const int created =
             ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
         if (created >= 0) {
@@ -171,12 +180,39 @@ int linkUnnamed(int descriptor, const QByteArray &as)
                : errno;
 }
 
-// Gives an unnamed file a fresh name in `folder`; returns 0 or the reason.
-int nameUnnamed(int descriptor, const QByteArray &folder, const char *prefix, QByteArray *name)
+// Gives an unnamed file a fresh name; returns 0 or the reason.
+int nameUnnamed(int descriptor, const QByteArray &prefix, QByteArray *name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray candidate = randomName(folder, prefix);
+        const QByteArray candidate = randomName(prefix);
         const int reason = linkUnnamed(descriptor, candidate);
+        if (reason == 0) {
+            *name = candidate;
+            return 0;
+        }
+        if (reason != EEXIST)
+            return reason;
+    }
+    return EEXIST;
+}
+
+// Gives a named file a fresh name instead, never over another file where
+// the filesystem can promise that; returns 0 or the reason.
+int moveToFreshName(const QByteArray &from, const QByteArray &prefix, QByteArray *name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray candidate = randomName(prefix);
+        int reason = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, candidate.constData(),
+                                 RENAME_NOREPLACE) == 0
+                         ? 0
+                         : errno;
+        if (reason == EINVAL || reason == ENOSYS) {
+            // A name that is free a moment before is what can be had.
+            struct stat status;
+            if (::lstat(candidate.constData(), &status) == 0)
+                continue;
+            reason = ::rename(from.constData(), candidate.constData()) == 0 ? 0 : errno;
+        }
         if (reason == 0) {
             *name = candidate;
             return 0;
@@ -190,14 +226,6 @@ int nameUnnamed(int descriptor, const QByteArray &folder, const char *prefix, QB
 bool sameFile(const struct stat &a, const struct stat &b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Where the old content of a file written in place is kept when the file's
-// own folder cannot take it.
-QString recoveryFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
-           QStringLiteral("/recovery");
 }
 
 QString changedReason()
@@ -215,9 +243,10 @@ SafeWriter::~SafeWriter()
     abandon();
 }
 
-void SafeWriter::ignoreFileSizeSignal()
+void SafeWriter::ignoreWriteSignals()
 {
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 bool SafeWriter::fail(int errorNumber)
@@ -227,57 +256,92 @@ bool SafeWriter::fail(int errorNumber)
 
 bool SafeWriter::fail(const QString &reason)
 {
-    error = reason;
-    abandon();
+    abandon(reason);
     return false;
 }
 
-void SafeWriter::abandon()
+void SafeWriter::abandon(const QString &reason)
 {
+    error = cleanUp(reason);
+}
+
+QString SafeWriter::cleanUp(const QString &reason)
+{
+    QString result = reason;
     if (descriptor >= 0)
         ::close(descriptor);
     descriptor = -1;
-    if (!temporary.isEmpty())
-        ::unlink(temporary.constData());
+    if (!temporary.isEmpty() && ::unlink(temporary.constData()) != 0 && errno != ENOENT) {
+        result = QCoreApplication::translate(
+                     "MainWindow", "%1. The save's temporary file %2 could not be removed")
+                     .arg(result, QFile::decodeName(temporary));
+    }
     temporary.clear();
-    // Only reached before the old content is overwritten, or once it is
-    // back: a recovery file that must stay has been forgotten already.
-    if (!recovery.isEmpty())
-        ::unlink(recovery.constData());
+    if (!recovery.isEmpty()) {
+        if (overwriting) {
+            // All that holds the old content now.
+            result = QCoreApplication::translate(
+                         "MainWindow",
+                         "%1. The file's old content could not be put back; it is kept in %2")
+                         .arg(result, QFile::decodeName(recovery));
+        } else if (::unlink(recovery.constData()) != 0 && errno != ENOENT) {
+            result = QCoreApplication::translate(
+                         "MainWindow",
+                         "%1. A copy of the old content is left in %2, which could not be removed")
+                         .arg(result, QFile::decodeName(recovery));
+        }
+    }
     recovery.clear();
+    overwriting = false;
+    return result;
 }
 
 bool SafeWriter::open()
 {
-    if (const int reason = resolveLinks(QFile::encodeName(path), &target))
-        return fail(reason);
+    return open(FileIdentity::of(path));
+}
+
+bool SafeWriter::open(const FileIdentity &approved)
+{
+    if (const int resolved = FileIdentity::resolve(QFile::encodeName(path), &target))
+        return fail(FileIdentity::reasonFor(resolved, target));
+    // A link that leads elsewhere now, or one put where the file was, is not
+    // what the user agreed to write through.
+    if (target != approved.target)
+        return fail(changedReason());
 
     struct stat status;
-    if (::stat(target.constData(), &status) != 0) {
+    if (::lstat(target.constData(), &status) != 0) {
         if (errno != ENOENT)
             return fail(errno);
-        // A new file appears complete or not at all.
+        // A new file appears complete or not at all; one that is gone since
+        // it was approved is simply written anew.
         expected = FileIdentity();
+        expected.target = target;
         method = Method::Replace;
-        descriptor = createPrivateFile(folderOf(target), temporaryPrefix, &temporary);
+        descriptor =
+            createPrivateFile(RecoveryFile::prefixBeside(target, Kind::Temporary), &temporary);
         return descriptor >= 0 || fail(errno);
     }
+    expected = FileIdentity::ofStatus(status, target);
+    if (expected != approved || S_ISLNK(status.st_mode))
+        return fail(changedReason());
     if (S_ISDIR(status.st_mode))
         return fail(EISDIR);
     if (!S_ISREG(status.st_mode)) {
         // Without O_NONBLOCK a FIFO nobody reads would block here for good.
         method = Method::Stream;
-        descriptor = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        descriptor =
+            ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
         if (descriptor < 0)
             return fail(errno);
         ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
-        return true;
+        return targetUnchanged(true);
     }
     // A read-only file is not the user's to change, even where its folder
     // would let a new file take its place.
     if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
         return fail(errno);
-    expected = FileIdentity::ofStatus(status);
     if (status.st_nlink > 1 || status.st_uid != ::geteuid())
         return openInPlace();
     return openReplacement();
@@ -286,7 +350,7 @@ bool SafeWriter::open()
 bool SafeWriter::openReplacement()
 {
     method = Method::Replace;
-    descriptor = createPrivateFile(folderOf(target), temporaryPrefix, &temporary);
+    descriptor = createPrivateFile(RecoveryFile::prefixBeside(target, Kind::Temporary), &temporary);
     if (descriptor < 0) {
         // A folder that cannot be written, with a file that can.
         if (errno == EACCES || errno == EPERM)
@@ -305,8 +369,8 @@ bool SafeWriter::openInPlace()
 {
     method = Method::InPlace;
     // Not truncated: the old bytes stay until they are kept elsewhere. Read
-    // too, to keep them.
-    descriptor = ::open(target.constData(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    // too, to keep them. Not through a link put in the file's place.
+    descriptor = ::open(target.constData(), O_RDWR | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return fail(errno);
     return targetUnchanged(true);
@@ -353,14 +417,15 @@ int SafeWriter::copyMetadataTo(int to) const
 
 // Another program's write between the start of the save and the moment the
 // new content takes the old one's place would be lost without a word. A
-// file that is gone meanwhile is simply written anew.
+// file that is gone meanwhile is simply written anew; a link in its place
+// is a change.
 bool SafeWriter::targetUnchanged(bool throughDescriptor)
 {
     struct stat status;
     if (throughDescriptor ? ::fstat(descriptor, &status) != 0
-                          : ::stat(target.constData(), &status) != 0)
+                          : ::lstat(target.constData(), &status) != 0)
         return (!throughDescriptor && errno == ENOENT) || fail(errno);
-    return FileIdentity::ofStatus(status) == expected || fail(changedReason());
+    return FileIdentity::ofStatus(status, target) == expected || fail(changedReason());
 }
 
 bool SafeWriter::write(const QByteArray &bytes)
@@ -388,11 +453,15 @@ bool SafeWriter::writeReplacement(const QByteArray &bytes)
         return fail(errno);
     // What the file is once it has its name; a later look by name could
     // fail or see another file.
-    written = FileIdentity::ofDescriptor(descriptor);
+    written = FileIdentity::ofDescriptor(descriptor, target);
     if (!written.exists)
         return fail(errno);
     if (!nameReplacement())
         return false;
+    // Giving it its name changed its change time.
+    const FileIdentity named = FileIdentity::ofDescriptor(descriptor, target);
+    if (named.exists)
+        written = named;
 
     ::close(descriptor);
     descriptor = -1;
@@ -405,7 +474,6 @@ bool SafeWriter::writeReplacement(const QByteArray &bytes)
 // Puts the flushed replacement in the target's place.
 bool SafeWriter::nameReplacement()
 {
-    const QByteArray folder = folderOf(target);
     if (!expected.exists && temporary.isEmpty()) {
         // A new file: the link fails if another program made one meanwhile.
         if (const int reason = linkUnnamed(descriptor, target))
@@ -413,7 +481,8 @@ bool SafeWriter::nameReplacement()
         return true;
     }
     if (temporary.isEmpty()) {
-        if (const int reason = nameUnnamed(descriptor, folder, temporaryPrefix, &temporary))
+        const QByteArray prefix = RecoveryFile::prefixBeside(target, Kind::Temporary);
+        if (const int reason = nameUnnamed(descriptor, prefix, &temporary))
             return fail(reason);
     }
     // Whoever may write the folder could have put something else, a link
@@ -444,9 +513,6 @@ bool SafeWriter::writeInPlace(const QByteArray &bytes)
     // the file's size) and the old content is kept elsewhere.
     if (!sizeLimitAllows(size))
         return fail(EFBIG);
-    QByteArray old;
-    if (const int reason = readAll(descriptor, &old))
-        return fail(reason);
     // Checked before the reservation, which is a change of its own.
     if (!targetUnchanged(true))
         return false;
@@ -461,89 +527,135 @@ bool SafeWriter::writeInPlace(const QByteArray &bytes)
     struct stat reserved;
     if (::fstat(descriptor, &reserved) != 0)
         return fail(errno);
-    expected = FileIdentity::ofStatus(reserved);
-    if (!keepOldContent(old) || !targetUnchanged(true))
+    expected = FileIdentity::ofStatus(reserved, target);
+    oldSize = reserved.st_size;
+    if (!keepOldContent() || !targetUnchanged(true))
         return false;
 
+    overwriting = true;
     int reason = writeAll(descriptor, bytes, 0);
-    if (reason == 0 && ::ftruncate(descriptor, size) != 0)
+    // Written over from its start, the file is only longer than the new
+    // content when the old one was.
+    if (reason == 0 && oldSize > size && ::ftruncate(descriptor, size) != 0)
         reason = errno;
     if (reason == 0 && ::fsync(descriptor) != 0)
         reason = errno;
     if (reason == 0) {
-        written = FileIdentity::ofDescriptor(descriptor);
+        written = FileIdentity::ofDescriptor(descriptor, target);
         if (!written.exists)
             reason = errno;
     }
     if (reason != 0)
-        return putBack(old, reason);
+        return putBack(reason);
+    overwriting = false;
     ::close(descriptor);
     descriptor = -1;
-    ::unlink(recovery.constData());
+    if (::unlink(recovery.constData()) != 0 && errno != ENOENT) {
+        remark = QCoreApplication::translate(
+                     "MainWindow",
+                     "%1 was saved, but its old content is still kept in %2, which could not be "
+                     "removed: %3.")
+                     .arg(path, QFile::decodeName(recovery), qt_error_string(errno));
+    }
     recovery.clear();
     return true;
 }
 
 // Keeps the old content, flushed, in a recovery file that has its name only
 // once it is complete: beside the file, or in the user's data folder when
-// the file's own folder cannot take it.
-bool SafeWriter::keepOldContent(const QByteArray &old)
+// the file's own folder cannot take it. The recovery file is the file's
+// owner's, so that they can read their own old text, and nobody else's.
+bool SafeWriter::keepOldContent()
 {
-    QByteArray folder = folderOf(target);
+    QByteArray prefix = RecoveryFile::prefixBeside(target, Kind::Recovery);
+    QByteArray unfinished = RecoveryFile::prefixBeside(target, Kind::Temporary);
     QByteArray name;
-    int kept = createPrivateFile(folder, recoveryPrefix, &name);
+    int kept = createPrivateFile(unfinished, &name);
     if (kept < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        const QString own = recoveryFolder();
-        if (!QDir().mkpath(own))
-            return fail(EACCES);
-        folder = QFile::encodeName(own);
-        kept = createPrivateFile(folder, recoveryPrefix, &name);
+        const QByteArray own = QFile::encodeName(RecoveryFile::dataFolder());
+        if (const int reason = makeFolders(own))
+            return fail(reason);
+        prefix = RecoveryFile::prefixInDataFolder(target, Kind::Recovery);
+        unfinished = RecoveryFile::prefixInDataFolder(target, Kind::Temporary);
+        kept = createPrivateFile(unfinished, &name);
     }
     if (kept < 0)
         return fail(errno);
-    // Named at once where the filesystem cannot make unnamed files.
+    // Named at once where the filesystem cannot make unnamed files; then
+    // under a name that does not claim to hold the old content yet.
     recovery = name;
-    int reason = writeAll(kept, old, 0);
+    const QByteArray folder = folderOf(prefix);
+
+    int reason = 0;
+    struct stat file;
+    struct stat created;
+    if (::fstat(descriptor, &file) != 0 || ::fstat(kept, &created) != 0)
+        reason = errno;
+    if (reason == 0 && (created.st_uid != file.st_uid || created.st_gid != file.st_gid) &&
+        ::fchown(kept, file.st_uid, file.st_gid) != 0) {
+        reason = errno;
+        // Only root gives files away; a file of the user's own, in the
+        // file's group where the user is in it, is what the others get.
+        if (reason == EPERM) {
+            reason = 0;
+            ::fchown(kept, uid_t(-1), file.st_gid);
+        }
+    }
+    if (reason == 0)
+        reason = copyContent(descriptor, kept);
     if (reason == 0 && ::fsync(kept) != 0)
         reason = errno;
-    if (reason == 0 && name.isEmpty()) {
-        reason = nameUnnamed(kept, folder, recoveryPrefix, &name);
+    if (reason == 0) {
+        QByteArray complete;
+        reason = name.isEmpty() ? nameUnnamed(kept, prefix, &complete)
+                                : moveToFreshName(name, prefix, &complete);
         if (reason == 0)
-            recovery = name;
+            recovery = complete;
     }
-    ::close(kept);
+    struct stat status;
+    if (reason == 0 && ::fstat(kept, &status) != 0)
+        reason = errno;
+    if (::close(kept) != 0 && reason == 0)
+        reason = errno;
     if (reason != 0)
         return fail(reason);
-    flushFolder(folder);
+    recoveryDevice = status.st_dev;
+    recoveryInode = status.st_ino;
+    // Its name must be on disk before anything relies on it.
+    if (const int unflushed = flushFolder(folder))
+        return fail(unflushed);
     return true;
 }
 
-// After a failed write in place: the old bytes go back where they were.
-bool SafeWriter::putBack(const QByteArray &old, int reason)
+// After a failed write in place: the old bytes go back where they were,
+// from the recovery file, which stays unless they are back.
+bool SafeWriter::putBack(int reason)
 {
     const QString why = qt_error_string(reason);
-    bool back = writeAll(descriptor, old, 0) == 0;
-    back = back && ::ftruncate(descriptor, old.size()) == 0;
+    // By its name, which whoever may write the folder could have given to
+    // another file: only the one that was written counts.
+    const int from = ::open(recovery.constData(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    struct stat status;
+    bool back = from >= 0 && ::fstat(from, &status) == 0 && status.st_dev == recoveryDevice &&
+                status.st_ino == recoveryInode && copyContent(from, descriptor) == 0;
+    if (from >= 0)
+        ::close(from);
+    // Some filesystems refuse a cut to the size a file has already.
+    back = back && ::fstat(descriptor, &status) == 0 &&
+           (status.st_size == oldSize || ::ftruncate(descriptor, oldSize) == 0);
     back = back && ::fsync(descriptor) == 0;
-    if (back) {
-        return fail(
-            QCoreApplication::translate("MainWindow", "%1. The file's old content was put back")
-                .arg(why));
-    }
-    // The recovery file is all that holds the old content now.
-    const QString keptIn = QFile::decodeName(recovery);
-    recovery.clear();
-    return fail(
-        QCoreApplication::translate(
-            "MainWindow", "%1. The file's old content could not be put back; it is kept in %2")
-            .arg(why, keptIn));
+    if (!back)
+        return fail(why);
+    overwriting = false;
+    return fail(QCoreApplication::translate("MainWindow", "%1. The file's old content was put back")
+                    .arg(why));
 }
 
 bool SafeWriter::writeStream(const QByteArray &bytes)
 {
     if (const int reason = writeAll(descriptor, bytes, -1))
         return fail(reason);
-    written = FileIdentity::ofDescriptor(descriptor);
+    written = FileIdentity::ofDescriptor(descriptor, target);
     const int closing = descriptor;
     descriptor = -1;
     return ::close(closing) == 0 || fail(errno);

@@ -17,16 +17,18 @@
 // - Where a new file would change what the file is (a hard link, another
 //   user's file, a group or attribute that cannot be given to a new file, a
 //   folder that cannot be written), it is written in place. Before the first
-//   byte of it is overwritten, its old content is kept, flushed, in a
-//   recovery file beside it (or in the user's data folder when its own
-//   folder cannot be written); a failure after that puts the old bytes
-//   back, and when even that fails the recovery file stays and the reason
-//   names it.
+//   byte of it is overwritten, its old content is copied, flushed, to a
+//   recovery file named after it, with its owner and group and mode 0600,
+//   beside it (or in the user's data folder when its own folder cannot be
+//   written); a failure after that puts the old bytes back from there, and
+//   unless they are back the recovery file stays and the reason names it.
 // - Devices and FIFOs are written as a stream; a FIFO without a reader fails
 //   at once instead of blocking.
-// A symbolic link stays a link: its target is written. A file the user may
-// not write is not replaced. Just before the new content takes the old one's
-// place, the old file must still be as it was when the save began.
+// A symbolic link stays a link: its target is written, except for a link of
+// another user in a sticky folder that everyone may write. A file the user
+// may not write is not replaced. From the start of the save to the moment
+// the new content takes the old one's place, the file (and where its links
+// lead) must be as the user agreed to overwrite it.
 //
 // open() does everything that can be done before the first byte is
 // written; each step returns false on failure with the reason in
@@ -40,34 +42,45 @@ public:
     SafeWriter(const SafeWriter &) = delete;
     SafeWriter &operator=(const SafeWriter &) = delete;
 
+    // `approved` is the state of the file the user agreed to overwrite;
+    // without one, the file as it is now.
     bool open();
+    bool open(const FileIdentity &approved);
     bool write(const QByteArray &bytes);
-    // Gives up a save before its first byte is written: nothing of it stays.
-    void abandon();
+    // Gives up the save: nothing of it stays but a recovery file whose old
+    // content is not back in the file. errorString() then gives the reason
+    // and names whatever stays.
+    void abandon(const QString &reason = QString());
 
     QString errorString() const { return error; }
+    // What the user should know of a save that succeeded, if anything.
+    QString notice() const { return remark; }
     // The file as it is after a successful write.
     FileIdentity identity() const { return written; }
 
-    // A write past the file-size limit would otherwise kill the process
-    // (SIGXFSZ) instead of failing with "File too large". Called once at
-    // start-up, for the whole program.
-    static void ignoreFileSizeSignal();
+    // A write past the file-size limit (SIGXFSZ) or into a pipe whose
+    // reader has gone (SIGPIPE) would otherwise kill the process instead of
+    // failing with its reason. Called once at start-up, for the whole
+    // program.
+    static void ignoreWriteSignals();
 
 private:
     enum class Method { Replace, InPlace, Stream };
 
     bool fail(int errorNumber);
     bool fail(const QString &reason);
+    // Removes what the save made; returns the reason's addition for what
+    // could not be removed.
+    QString cleanUp(const QString &reason);
     bool openInPlace();
     bool openReplacement();
     int copyMetadataTo(int descriptor) const;
     bool targetUnchanged(bool throughDescriptor);
     bool nameReplacement();
     bool writeReplacement(const QByteArray &bytes);
-    bool keepOldContent(const QByteArray &old);
+    bool keepOldContent();
     bool writeInPlace(const QByteArray &bytes);
-    bool putBack(const QByteArray &old, int reason);
+    bool putBack(int reason);
     bool writeStream(const QByteArray &bytes);
 
     QString path;
@@ -76,11 +89,20 @@ private:
     int descriptor = -1;
     // The replacement's name while it has one.
     QByteArray temporary;
-    // The file that keeps the old content during a write in place.
+    // The file that keeps the old content during a write in place, and which
+    // file it is.
     QByteArray recovery;
+    quint64 recoveryDevice = 0;
+    quint64 recoveryInode = 0;
+    // The old content's length.
+    qint64 oldSize = 0;
+    // Set from the first byte written over the old content until it is
+    // back: the recovery file then stays whatever happens.
+    bool overwriting = false;
     // The target when the save began; it does not exist for a new file.
     FileIdentity expected;
     QString error;
+    QString remark;
     FileIdentity written;
 };
 

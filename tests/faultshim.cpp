@@ -13,7 +13,8 @@
 //   QUILLMERE_FAULT_STICKY  when set, every later call of it fails too
 //   QUILLMERE_FAULT_ALWAYS  "call:errno" or "call:errno:prefix": that call
 //                           always fails (where its argument starts with
-//                           the prefix), as on a filesystem without it
+//                           the prefix), as on a filesystem without it;
+//                           several of them separated by "|"
 //   QUILLMERE_FAULT_SWAP    a path: whoever may write the folder swaps the
 //                           save's temporary file for a symbolic link to it
 //                           when the program looks at the temporary's name
@@ -51,9 +52,14 @@ int faultErrno = EIO;
 bool faultKills = false;
 bool faultSticky = false;
 long faultSeen = 0;
-char alwaysCall[64] = {};
-int alwaysErrno = 0;
-const char *alwaysPrefix = "";
+struct Always
+{
+    char call[64];
+    int error;
+    char prefix[4096];
+};
+Always always[4] = {};
+int alwaysCount = 0;
 const char *swapFor = nullptr;
 const char *plantFor = nullptr;
 char changeAt[64] = {};
@@ -101,14 +107,22 @@ void configure()
             changePath = colon + 1;
         }
     }
-    if (const char *always = getenv("QUILLMERE_FAULT_ALWAYS")) {
-        const char *colon = strchr(always, ':');
-        if (colon && size_t(colon - always) < sizeof alwaysCall) {
-            memcpy(alwaysCall, always, size_t(colon - always));
-            char *end = nullptr;
-            alwaysErrno = int(strtol(colon + 1, &end, 10));
-            if (*end == ':')
-                alwaysPrefix = end + 1;
+    if (const char *list = getenv("QUILLMERE_FAULT_ALWAYS")) {
+        for (const char *entry = list; *entry && alwaysCount < 4;) {
+            const char *end = strchr(entry, '|');
+            const size_t length = end ? size_t(end - entry) : strlen(entry);
+            char text[4200] = {};
+            memcpy(text, entry, length < sizeof text - 1 ? length : sizeof text - 1);
+            char *colon = strchr(text, ':');
+            if (colon && size_t(colon - text) < sizeof always[0].call) {
+                Always &one = always[alwaysCount++];
+                memcpy(one.call, text, size_t(colon - text));
+                char *rest = nullptr;
+                one.error = int(strtol(colon + 1, &rest, 10));
+                if (*rest == ':')
+                    strncpy(one.prefix, rest + 1, sizeof one.prefix - 1);
+            }
+            entry += length + (end ? 1 : 0);
         }
     }
 }
@@ -151,10 +165,12 @@ bool injected(const void *caller, const char *name, const char *argument)
         errno = faultErrno;
         return true;
     }
-    if (alwaysErrno != 0 && strcmp(name, alwaysCall) == 0 &&
-        strncmp(argument, alwaysPrefix, strlen(alwaysPrefix)) == 0) {
-        errno = alwaysErrno;
-        return true;
+    for (int i = 0; i < alwaysCount; ++i) {
+        if (strcmp(name, always[i].call) == 0 &&
+            strncmp(argument, always[i].prefix, strlen(always[i].prefix)) == 0) {
+            errno = always[i].error;
+            return true;
+        }
     }
     return false;
 }
@@ -313,8 +329,8 @@ int lstat(const char *path, struct stat *status)
     if (injected(CALLER, "lstat", path))
         return -1;
     const char *slash = strrchr(path, '/');
-    if (swapFor && counts(CALLER) && slash && strncmp(slash + 1, ".quillmere-", 11) == 0 &&
-        strncmp(slash + 1, ".quillmere-recovery-", 20) != 0) {
+    if (swapFor && counts(CALLER) && slash && strstr(slash + 1, ".quillmere-") &&
+        !strstr(slash + 1, ".quillmere-recovery-")) {
         syscall(SYS_unlinkat, AT_FDCWD, path, 0);
         syscall(SYS_symlinkat, swapFor, AT_FDCWD, path);
         swapFor = nullptr;
@@ -355,6 +371,35 @@ int rename(const char *from, const char *to)
         return -1;
     static auto call = real<int (*)(const char *, const char *)>("rename");
     return call(from, to);
+}
+
+int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned flags)
+{
+    char argument[8400];
+    snprintf(argument, sizeof argument, "%s %s", from, to);
+    if (injected(CALLER, "renameat2", argument))
+        return -1;
+    static auto call = real<int (*)(int, const char *, int, const char *, unsigned)>("renameat2");
+    return call(fromFolder, from, toFolder, to, flags);
+}
+
+int mkdir(const char *path, mode_t mode)
+{
+    if (injected(CALLER, "mkdir", path))
+        return -1;
+    static auto call = real<int (*)(const char *, mode_t)>("mkdir");
+    return call(path, mode);
+}
+
+// Logged with the descriptor written to.
+ssize_t copy_file_range(int in, off_t *inOffset, int out, off_t *outOffset, size_t length,
+                        unsigned flags)
+{
+    if (injectedFd(CALLER, "copy_file_range", out))
+        return -1;
+    static auto call =
+        real<ssize_t (*)(int, off_t *, int, off_t *, size_t, unsigned)>("copy_file_range");
+    return call(in, inOffset, out, outOffset, length, flags);
 }
 
 int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags)

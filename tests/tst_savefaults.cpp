@@ -125,7 +125,7 @@ QStringList leftOvers(const QString &root)
     QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (QFileInfo(path).fileName().startsWith(QLatin1String(".quillmere-")))
+        if (QFileInfo(path).fileName().contains(QLatin1String(".quillmere-")))
             found << path;
     }
     return found;
@@ -368,26 +368,27 @@ void TestSaveFaults::everyFailedCallLeavesOldOrNew()
     if (inPlace) {
         // The file's own descriptor: the one its ftruncate went to.
         const QString file = calls[names.lastIndexOf(QStringLiteral("ftruncate"))].second;
-        const auto index = [&calls](const QString &name, const QString &argument, bool same,
+        const auto index = [&calls](const QStringList &among, const QString &argument, bool same,
                                     qsizetype from = 0) {
             for (qsizetype i = from; i < calls.size(); ++i) {
-                if (calls[i].first == name && (calls[i].second == argument) == same)
+                if (among.contains(calls[i].first) && (calls[i].second == argument) == same)
                     return i;
             }
             return qsizetype(-1);
         };
         // The recovery file is written, flushed and closed before the first
         // byte of the file is overwritten.
-        const qsizetype overwritten = index(QStringLiteral("pwrite"), file, true);
-        const qsizetype kept = index(QStringLiteral("pwrite"), file, false);
+        const QStringList writes{QStringLiteral("pwrite"), QStringLiteral("copy_file_range")};
+        const qsizetype overwritten = index({QStringLiteral("pwrite")}, file, true);
+        const qsizetype kept = index(writes, file, false);
         QVERIFY2(kept >= 0 && kept < overwritten, "the old content was not kept elsewhere");
         const QString recovery = calls[kept].second;
-        const qsizetype closed = index(QStringLiteral("close"), recovery, true, kept);
-        const qsizetype flushed = index(QStringLiteral("fsync"), recovery, true, kept);
+        const qsizetype closed = index({QStringLiteral("close")}, recovery, true, kept);
+        const qsizetype flushed = index({QStringLiteral("fsync")}, recovery, true, kept);
         QVERIFY2(flushed > kept && flushed < closed && closed < overwritten,
                  "the old content was not flushed before the file was overwritten");
         const qsizetype truncated = names.lastIndexOf(QStringLiteral("ftruncate"));
-        QVERIFY2(index(QStringLiteral("fsync"), file, true, truncated) > truncated,
+        QVERIFY2(index({QStringLiteral("fsync")}, file, true, truncated) > truncated,
                  "written in place without a flush after the last change");
     } else {
         const qsizetype lastWrite = names.lastIndexOf(QStringLiteral("pwrite"));
@@ -456,11 +457,22 @@ void TestSaveFaults::everyFailedCallLeavesOldOrNew()
             wrong << QStringLiteral("the child gave no outcome");
         const bool saved = outcome.value(QStringLiteral("saved")).toBool();
         const QString warning = outcome.value(QStringLiteral("warning")).toString();
+        // A removal that fails leaves what it was to remove, and says so.
+        const bool removalFailed = labels[qsizetype(i)].startsWith(QLatin1String("unlink"));
         if (saved) {
             if (now != newContent)
                 wrong << QStringLiteral("saved, but the file does not hold the new text");
-            if (!warning.isEmpty() || outcome.value(QStringLiteral("modified")).toBool())
-                wrong << QStringLiteral("saved with a warning or still modified");
+            if (outcome.value(QStringLiteral("modified")).toBool())
+                wrong << QStringLiteral("saved, but still modified");
+            if (!removalFailed && !warning.isEmpty())
+                wrong << QStringLiteral("saved with a warning: ") + warning;
+            const QStringList left = leftOvers(run.place->path());
+            if (removalFailed && left.isEmpty())
+                wrong << QStringLiteral("a failed removal left nothing");
+            for (const QString &kept : left) {
+                if (!warning.contains(kept) || !warning.contains(qt_error_string(EIO)))
+                    wrong << QStringLiteral("the warning does not name %1: %2").arg(kept, warning);
+            }
         } else if (!outcome.isEmpty()) {
             if (now != oldContent || (kind == QLatin1String("new") && QFileInfo::exists(file)))
                 wrong << QStringLiteral("failed, but the file does not hold the old text");
@@ -477,8 +489,6 @@ void TestSaveFaults::everyFailedCallLeavesOldOrNew()
         QStringList expected = fixtureEntries(scenario);
         if (kind == QLatin1String("new") && !saved)
             expected.clear();
-        // A removal that fails leaves what it was to remove.
-        const bool removalFailed = labels[qsizetype(i)].startsWith(QLatin1String("unlink"));
         if (entries != expected && !removalFailed)
             wrong << QStringLiteral("left in the folder: ") + entries.join(QLatin1Char(' '));
         if (!removalFailed && !leftOvers(run.place->filePath(QStringLiteral("home"))).isEmpty())
@@ -535,7 +545,7 @@ void TestSaveFaults::aChangeDuringTheSaveIsKept_data()
     QTest::newRow("replace") << "file"
                              << "linkat";
     QTest::newRow("in place") << "hard link"
-                              << "pwrite";
+                              << "copy_file_range";
 }
 
 // Another program's write during the save is not lost: the save fails
@@ -605,16 +615,17 @@ void TestSaveFaults::aFailedPutBackNamesTheRecoveryFile()
     QFETCH(bool, folderTakesIt);
     const Scenario scenario{QStringLiteral("put back"), QStringLiteral("hard link"), QString()};
     std::unique_ptr<ChildRun> run = prepare(scenario);
-    // The first write is the recovery file's; every write of the file after
-    // it fails.
-    run->environment[QStringLiteral("QUILLMERE_FAULT_CALL")] = QStringLiteral("pwrite");
-    run->environment[QStringLiteral("QUILLMERE_FAULT_NTH")] = QStringLiteral("2");
+    // The recovery file is copied from the file (one call, and one that
+    // finds the end); every write of the new content fails, and so does the
+    // copy back.
+    QStringList always{QStringLiteral("pwrite:%1").arg(EIO)};
+    run->environment[QStringLiteral("QUILLMERE_FAULT_CALL")] = QStringLiteral("copy_file_range");
+    run->environment[QStringLiteral("QUILLMERE_FAULT_NTH")] = QStringLiteral("3");
     run->environment[QStringLiteral("QUILLMERE_FAULT_STICKY")] = QStringLiteral("1");
     run->environment[QStringLiteral("QUILLMERE_FAULT_ERRNO")] = QString::number(EIO);
-    if (!folderTakesIt) {
-        run->environment[QStringLiteral("QUILLMERE_FAULT_ALWAYS")] =
-            QStringLiteral("open_tmpfile:%1:%2").arg(EACCES).arg(run->folder);
-    }
+    if (!folderTakesIt)
+        always << QStringLiteral("open_tmpfile:%1:%2").arg(EACCES).arg(run->folder);
+    run->environment[QStringLiteral("QUILLMERE_FAULT_ALWAYS")] = always.join(QLatin1Char('|'));
     runChildren({run.get()}, false);
 
     const QJsonObject outcome = outcomeOf(*run);

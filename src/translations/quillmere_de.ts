@@ -266,5 +266,51 @@ Möchten Sie Ihre Änderungen speichern?</translation>
         <source>Text</source>
         <translation>Text</translation>
     </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.
+%1 is now a link to %2.
+Do you want to overwrite it?</source>
+        <translation>%1 wurde seit dem Öffnen oder Speichern auf dem Datenträger geändert.
+%1 ist jetzt eine Verknüpfung auf %2.
+Möchten Sie die Datei überschreiben?</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which does not exist.
+Do you want to create it?</source>
+        <translation>%1 ist eine Verknüpfung auf %2, das nicht existiert.
+Möchten Sie es anlegen?</translation>
+    </message>
+    <message>
+        <source>%1 is a link that another user made in a folder that everyone may write; it is not followed</source>
+        <translation>%1 ist eine Verknüpfung, die ein anderer Benutzer in einem Ordner angelegt hat, in den alle schreiben dürfen; ihr wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>%1 holds the file&apos;s old text, as it was before a save began to overwrite it.</source>
+        <translation>%1 enthält den alten Text der Datei, wie er war, bevor ein Speichervorgang begann, sie zu überschreiben.</translation>
+    </message>
+    <message>
+        <source>%1 holds text of a save that did not finish; it may be incomplete.</source>
+        <translation>%1 enthält Text eines Speichervorgangs, der nicht abgeschlossen wurde; er kann unvollständig sein.</translation>
+    </message>
+    <message>
+        <source>Saves of %1 that did not finish have left these files:
+%2
+Nothing has been removed: they are yours to keep or remove.</source>
+        <translation>Nicht abgeschlossene Speichervorgänge von %1 haben diese Dateien hinterlassen:
+%2
+Nichts wurde entfernt: Sie entscheiden, ob Sie sie behalten oder entfernen.</translation>
+    </message>
+    <message>
+        <source>%1. The save&apos;s temporary file %2 could not be removed</source>
+        <translation>%1. Die temporäre Datei %2 des Speichervorgangs konnte nicht entfernt werden</translation>
+    </message>
+    <message>
+        <source>%1. A copy of the old content is left in %2, which could not be removed</source>
+        <translation>%1. Eine Kopie des alten Inhalts liegt noch in %2, das nicht entfernt werden konnte</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
+        <translation>%1 wurde gespeichert, aber der alte Inhalt liegt noch in %2, das nicht entfernt werden konnte: %3.</translation>
+    </message>
 </context>
 </TS>

@@ -266,5 +266,51 @@ Do you want to save your changes?</source>
         <source>Text</source>
         <translation>Texto</translation>
     </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.
+%1 is now a link to %2.
+Do you want to overwrite it?</source>
+        <translation>%1 ha cambiado en el disco desde que se abrió o se guardó.
+%1 es ahora un enlace a %2.
+¿Desea sobrescribirlo?</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which does not exist.
+Do you want to create it?</source>
+        <translation>%1 es un enlace a %2, que no existe.
+¿Desea crearlo?</translation>
+    </message>
+    <message>
+        <source>%1 is a link that another user made in a folder that everyone may write; it is not followed</source>
+        <translation>%1 es un enlace que otro usuario creó en una carpeta en la que todos pueden escribir; no se sigue</translation>
+    </message>
+    <message>
+        <source>%1 holds the file&apos;s old text, as it was before a save began to overwrite it.</source>
+        <translation>%1 contiene el texto anterior del archivo, tal como estaba antes de que un guardado empezara a sobrescribirlo.</translation>
+    </message>
+    <message>
+        <source>%1 holds text of a save that did not finish; it may be incomplete.</source>
+        <translation>%1 contiene texto de un guardado que no terminó; puede estar incompleto.</translation>
+    </message>
+    <message>
+        <source>Saves of %1 that did not finish have left these files:
+%2
+Nothing has been removed: they are yours to keep or remove.</source>
+        <translation>Guardados de %1 que no terminaron han dejado estos archivos:
+%2
+No se ha eliminado nada: usted decide si conservarlos o eliminarlos.</translation>
+    </message>
+    <message>
+        <source>%1. The save&apos;s temporary file %2 could not be removed</source>
+        <translation>%1. No se pudo eliminar el archivo temporal %2 del guardado</translation>
+    </message>
+    <message>
+        <source>%1. A copy of the old content is left in %2, which could not be removed</source>
+        <translation>%1. Queda una copia del contenido anterior en %2, que no se pudo eliminar</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
+        <translation>%1 se guardó, pero su contenido anterior sigue en %2, que no se pudo eliminar: %3.</translation>
+    </message>
 </context>
 </TS>

@@ -266,5 +266,51 @@ Voulez-vous enregistrer vos modifications ?</translation>
         <source>Text</source>
         <translation>Texte</translation>
     </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.
+%1 is now a link to %2.
+Do you want to overwrite it?</source>
+        <translation>%1 a été modifié sur le disque depuis son ouverture ou son enregistrement.
+%1 est maintenant un lien vers %2.
+Voulez-vous l&apos;écraser ?</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which does not exist.
+Do you want to create it?</source>
+        <translation>%1 est un lien vers %2, qui n&apos;existe pas.
+Voulez-vous le créer ?</translation>
+    </message>
+    <message>
+        <source>%1 is a link that another user made in a folder that everyone may write; it is not followed</source>
+        <translation>%1 est un lien créé par un autre utilisateur dans un dossier où tout le monde peut écrire ; il n&apos;est pas suivi</translation>
+    </message>
+    <message>
+        <source>%1 holds the file&apos;s old text, as it was before a save began to overwrite it.</source>
+        <translation>%1 contient l&apos;ancien texte du fichier, tel qu&apos;il était avant qu&apos;un enregistrement ne commence à l&apos;écraser.</translation>
+    </message>
+    <message>
+        <source>%1 holds text of a save that did not finish; it may be incomplete.</source>
+        <translation>%1 contient le texte d&apos;un enregistrement qui n&apos;a pas abouti ; il peut être incomplet.</translation>
+    </message>
+    <message>
+        <source>Saves of %1 that did not finish have left these files:
+%2
+Nothing has been removed: they are yours to keep or remove.</source>
+        <translation>Des enregistrements de %1 qui n&apos;ont pas abouti ont laissé ces fichiers :
+%2
+Rien n&apos;a été supprimé : à vous de les garder ou de les supprimer.</translation>
+    </message>
+    <message>
+        <source>%1. The save&apos;s temporary file %2 could not be removed</source>
+        <translation>%1. Le fichier temporaire %2 de l&apos;enregistrement n&apos;a pas pu être supprimé</translation>
+    </message>
+    <message>
+        <source>%1. A copy of the old content is left in %2, which could not be removed</source>
+        <translation>%1. Une copie de l&apos;ancien contenu reste dans %2, qui n&apos;a pas pu être supprimé</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
+        <translation>%1 a été enregistré, mais son ancien contenu reste dans %2, qui n&apos;a pas pu être supprimé : %3.</translation>
+    </message>
 </context>
 </TS>

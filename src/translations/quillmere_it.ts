@@ -266,5 +266,51 @@ Vuoi salvare le modifiche?</translation>
         <source>Text</source>
         <translation>Testo</translation>
     </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.
+%1 is now a link to %2.
+Do you want to overwrite it?</source>
+        <translation>%1 è stato modificato sul disco da quando è stato aperto o salvato.
+%1 ora è un collegamento a %2.
+Vuoi sovrascriverlo?</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which does not exist.
+Do you want to create it?</source>
+        <translation>%1 è un collegamento a %2, che non esiste.
+Vuoi crearlo?</translation>
+    </message>
+    <message>
+        <source>%1 is a link that another user made in a folder that everyone may write; it is not followed</source>
+        <translation>%1 è un collegamento creato da un altro utente in una cartella in cui tutti possono scrivere; non viene seguito</translation>
+    </message>
+    <message>
+        <source>%1 holds the file&apos;s old text, as it was before a save began to overwrite it.</source>
+        <translation>%1 contiene il vecchio testo del file, com&apos;era prima che un salvataggio iniziasse a sovrascriverlo.</translation>
+    </message>
+    <message>
+        <source>%1 holds text of a save that did not finish; it may be incomplete.</source>
+        <translation>%1 contiene il testo di un salvataggio non terminato; potrebbe essere incompleto.</translation>
+    </message>
+    <message>
+        <source>Saves of %1 that did not finish have left these files:
+%2
+Nothing has been removed: they are yours to keep or remove.</source>
+        <translation>Salvataggi di %1 non terminati hanno lasciato questi file:
+%2
+Non è stato rimosso nulla: sta a te conservarli o rimuoverli.</translation>
+    </message>
+    <message>
+        <source>%1. The save&apos;s temporary file %2 could not be removed</source>
+        <translation>%1. Non è stato possibile rimuovere il file temporaneo %2 del salvataggio</translation>
+    </message>
+    <message>
+        <source>%1. A copy of the old content is left in %2, which could not be removed</source>
+        <translation>%1. Una copia del vecchio contenuto resta in %2, che non è stato possibile rimuovere</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
+        <translation>%1 è stato salvato, ma il suo vecchio contenuto resta in %2, che non è stato possibile rimuovere: %3.</translation>
+    </message>
 </context>
 </TS>

@@ -266,5 +266,51 @@ Do you want to save your changes?</source>
         <source>Text</source>
         <translation>テキスト</translation>
     </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.
+%1 is now a link to %2.
+Do you want to overwrite it?</source>
+        <translation>%1 は開いたか保存した後にディスク上で変更されました。
+%1 は現在 %2 へのリンクです。
+上書きしますか?</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which does not exist.
+Do you want to create it?</source>
+        <translation>%1 は存在しない %2 へのリンクです。
+作成しますか?</translation>
+    </message>
+    <message>
+        <source>%1 is a link that another user made in a folder that everyone may write; it is not followed</source>
+        <translation>%1 は、誰でも書き込めるフォルダーに別のユーザーが作成したリンクです。このリンクはたどりません</translation>
+    </message>
+    <message>
+        <source>%1 holds the file&apos;s old text, as it was before a save began to overwrite it.</source>
+        <translation>%1 には、保存による上書きが始まる前のファイルの元のテキストが入っています。</translation>
+    </message>
+    <message>
+        <source>%1 holds text of a save that did not finish; it may be incomplete.</source>
+        <translation>%1 には、完了しなかった保存のテキストが入っています。不完全な可能性があります。</translation>
+    </message>
+    <message>
+        <source>Saves of %1 that did not finish have left these files:
+%2
+Nothing has been removed: they are yours to keep or remove.</source>
+        <translation>%1 の完了しなかった保存により、次のファイルが残っています:
+%2
+何も削除していません。残すか削除するかはご自身で決めてください。</translation>
+    </message>
+    <message>
+        <source>%1. The save&apos;s temporary file %2 could not be removed</source>
+        <translation>%1。保存の一時ファイル %2 を削除できませんでした</translation>
+    </message>
+    <message>
+        <source>%1. A copy of the old content is left in %2, which could not be removed</source>
+        <translation>%1。元の内容のコピーが %2 に残っており、削除できませんでした</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
+        <translation>%1 は保存されましたが、元の内容が %2 に残っており、削除できませんでした: %3。</translation>
+    </message>
 </context>
 </TS>

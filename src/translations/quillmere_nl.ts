@@ -266,5 +266,51 @@ Wilt u de wijzigingen opslaan?</translation>
         <source>Text</source>
         <translation>Tekst</translation>
     </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.
+%1 is now a link to %2.
+Do you want to overwrite it?</source>
+        <translation>%1 is op de schijf gewijzigd sinds het werd geopend of opgeslagen.
+%1 is nu een koppeling naar %2.
+Wilt u het overschrijven?</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which does not exist.
+Do you want to create it?</source>
+        <translation>%1 is een koppeling naar %2, dat niet bestaat.
+Wilt u het aanmaken?</translation>
+    </message>
+    <message>
+        <source>%1 is a link that another user made in a folder that everyone may write; it is not followed</source>
+        <translation>%1 is een koppeling die een andere gebruiker heeft gemaakt in een map waarin iedereen mag schrijven; deze wordt niet gevolgd</translation>
+    </message>
+    <message>
+        <source>%1 holds the file&apos;s old text, as it was before a save began to overwrite it.</source>
+        <translation>%1 bevat de oude tekst van het bestand, zoals die was voordat een opslagactie het begon te overschrijven.</translation>
+    </message>
+    <message>
+        <source>%1 holds text of a save that did not finish; it may be incomplete.</source>
+        <translation>%1 bevat tekst van een opslagactie die niet is voltooid; die kan onvolledig zijn.</translation>
+    </message>
+    <message>
+        <source>Saves of %1 that did not finish have left these files:
+%2
+Nothing has been removed: they are yours to keep or remove.</source>
+        <translation>Niet voltooide opslagacties van %1 hebben deze bestanden achtergelaten:
+%2
+Er is niets verwijderd: u beslist zelf of u ze bewaart of verwijdert.</translation>
+    </message>
+    <message>
+        <source>%1. The save&apos;s temporary file %2 could not be removed</source>
+        <translation>%1. Het tijdelijke bestand %2 van de opslagactie kon niet worden verwijderd</translation>
+    </message>
+    <message>
+        <source>%1. A copy of the old content is left in %2, which could not be removed</source>
+        <translation>%1. Een kopie van de oude inhoud staat nog in %2, dat niet kon worden verwijderd</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
+        <translation>%1 is opgeslagen, maar de oude inhoud staat nog in %2, dat niet kon worden verwijderd: %3.</translation>
+    </message>
 </context>
 </TS>

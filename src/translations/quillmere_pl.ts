@@ -266,5 +266,51 @@ Czy chcesz zapisać zmiany?</translation>
         <source>Text</source>
         <translation>Tekst</translation>
     </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.
+%1 is now a link to %2.
+Do you want to overwrite it?</source>
+        <translation>%1 został zmieniony na dysku od czasu otwarcia lub zapisania.
+%1 jest teraz dowiązaniem do %2.
+Czy chcesz go nadpisać?</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which does not exist.
+Do you want to create it?</source>
+        <translation>%1 jest dowiązaniem do %2, który nie istnieje.
+Czy chcesz go utworzyć?</translation>
+    </message>
+    <message>
+        <source>%1 is a link that another user made in a folder that everyone may write; it is not followed</source>
+        <translation>%1 jest dowiązaniem utworzonym przez innego użytkownika w folderze, do którego każdy może pisać; nie jest używane</translation>
+    </message>
+    <message>
+        <source>%1 holds the file&apos;s old text, as it was before a save began to overwrite it.</source>
+        <translation>%1 zawiera poprzedni tekst pliku, sprzed rozpoczęcia nadpisywania go przez zapis.</translation>
+    </message>
+    <message>
+        <source>%1 holds text of a save that did not finish; it may be incomplete.</source>
+        <translation>%1 zawiera tekst niedokończonego zapisu; może być niekompletny.</translation>
+    </message>
+    <message>
+        <source>Saves of %1 that did not finish have left these files:
+%2
+Nothing has been removed: they are yours to keep or remove.</source>
+        <translation>Niedokończone zapisy pliku %1 pozostawiły te pliki:
+%2
+Nic nie zostało usunięte: to Ty decydujesz, czy je zachować, czy usunąć.</translation>
+    </message>
+    <message>
+        <source>%1. The save&apos;s temporary file %2 could not be removed</source>
+        <translation>%1. Nie można usunąć pliku tymczasowego zapisu %2</translation>
+    </message>
+    <message>
+        <source>%1. A copy of the old content is left in %2, which could not be removed</source>
+        <translation>%1. Kopia poprzedniej zawartości pozostaje w %2, którego nie można usunąć</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
+        <translation>%1 został zapisany, ale jego poprzednia zawartość pozostaje w %2, którego nie można usunąć: %3.</translation>
+    </message>
 </context>
 </TS>

@@ -266,5 +266,51 @@ Deseja salvar as alterações?</translation>
         <source>Text</source>
         <translation>Texto</translation>
     </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.
+%1 is now a link to %2.
+Do you want to overwrite it?</source>
+        <translation>%1 foi alterado no disco desde que foi aberto ou salvo.
+%1 agora é um link para %2.
+Deseja sobrescrevê-lo?</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which does not exist.
+Do you want to create it?</source>
+        <translation>%1 é um link para %2, que não existe.
+Deseja criá-lo?</translation>
+    </message>
+    <message>
+        <source>%1 is a link that another user made in a folder that everyone may write; it is not followed</source>
+        <translation>%1 é um link que outro usuário criou em uma pasta em que todos podem escrever; ele não é seguido</translation>
+    </message>
+    <message>
+        <source>%1 holds the file&apos;s old text, as it was before a save began to overwrite it.</source>
+        <translation>%1 contém o texto antigo do arquivo, como era antes de um salvamento começar a sobrescrevê-lo.</translation>
+    </message>
+    <message>
+        <source>%1 holds text of a save that did not finish; it may be incomplete.</source>
+        <translation>%1 contém texto de um salvamento que não terminou; pode estar incompleto.</translation>
+    </message>
+    <message>
+        <source>Saves of %1 that did not finish have left these files:
+%2
+Nothing has been removed: they are yours to keep or remove.</source>
+        <translation>Salvamentos de %1 que não terminaram deixaram estes arquivos:
+%2
+Nada foi removido: cabe a você mantê-los ou removê-los.</translation>
+    </message>
+    <message>
+        <source>%1. The save&apos;s temporary file %2 could not be removed</source>
+        <translation>%1. Não foi possível remover o arquivo temporário %2 do salvamento</translation>
+    </message>
+    <message>
+        <source>%1. A copy of the old content is left in %2, which could not be removed</source>
+        <translation>%1. Uma cópia do conteúdo antigo ficou em %2, que não pôde ser removido</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
+        <translation>%1 foi salvo, mas seu conteúdo antigo ainda está em %2, que não pôde ser removido: %3.</translation>
+    </message>
 </context>
 </TS>

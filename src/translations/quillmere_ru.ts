@@ -266,5 +266,51 @@ Do you want to save your changes?</source>
         <source>Text</source>
         <translation>Текст</translation>
     </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.
+%1 is now a link to %2.
+Do you want to overwrite it?</source>
+        <translation>%1 был изменён на диске после открытия или сохранения.
+%1 теперь является ссылкой на %2.
+Перезаписать его?</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which does not exist.
+Do you want to create it?</source>
+        <translation>%1 — ссылка на %2, которого не существует.
+Создать его?</translation>
+    </message>
+    <message>
+        <source>%1 is a link that another user made in a folder that everyone may write; it is not followed</source>
+        <translation>%1 — ссылка, созданная другим пользователем в папке, в которую могут писать все; по ней не выполняется переход</translation>
+    </message>
+    <message>
+        <source>%1 holds the file&apos;s old text, as it was before a save began to overwrite it.</source>
+        <translation>%1 содержит прежний текст файла в том виде, в каком он был до того, как сохранение начало его перезаписывать.</translation>
+    </message>
+    <message>
+        <source>%1 holds text of a save that did not finish; it may be incomplete.</source>
+        <translation>%1 содержит текст незавершённого сохранения; он может быть неполным.</translation>
+    </message>
+    <message>
+        <source>Saves of %1 that did not finish have left these files:
+%2
+Nothing has been removed: they are yours to keep or remove.</source>
+        <translation>Незавершённые сохранения %1 оставили эти файлы:
+%2
+Ничего не удалено: вы сами решаете, оставить их или удалить.</translation>
+    </message>
+    <message>
+        <source>%1. The save&apos;s temporary file %2 could not be removed</source>
+        <translation>%1. Не удалось удалить временный файл сохранения %2</translation>
+    </message>
+    <message>
+        <source>%1. A copy of the old content is left in %2, which could not be removed</source>
+        <translation>%1. Копия прежнего содержимого осталась в %2, который не удалось удалить</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
+        <translation>%1 сохранён, но его прежнее содержимое осталось в %2, который не удалось удалить: %3.</translation>
+    </message>
 </context>
 </TS>

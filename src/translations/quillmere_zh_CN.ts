@@ -266,5 +266,51 @@ Do you want to save your changes?</source>
         <source>Text</source>
         <translation>文本</translation>
     </message>
+    <message>
+        <source>%1 has been changed on disk since it was opened or saved.
+%1 is now a link to %2.
+Do you want to overwrite it?</source>
+        <translation>%1 自打开或保存后已在磁盘上被更改。
+%1 现在是指向 %2 的链接。
+是否要覆盖它？</translation>
+    </message>
+    <message>
+        <source>%1 is a link to %2, which does not exist.
+Do you want to create it?</source>
+        <translation>%1 是指向不存在的 %2 的链接。
+是否要创建它？</translation>
+    </message>
+    <message>
+        <source>%1 is a link that another user made in a folder that everyone may write; it is not followed</source>
+        <translation>%1 是其他用户在所有人都可写入的文件夹中创建的链接；不会跟随它</translation>
+    </message>
+    <message>
+        <source>%1 holds the file&apos;s old text, as it was before a save began to overwrite it.</source>
+        <translation>%1 保存着文件的原有文本，即保存开始覆盖它之前的内容。</translation>
+    </message>
+    <message>
+        <source>%1 holds text of a save that did not finish; it may be incomplete.</source>
+        <translation>%1 保存着一次未完成的保存的文本；它可能不完整。</translation>
+    </message>
+    <message>
+        <source>Saves of %1 that did not finish have left these files:
+%2
+Nothing has been removed: they are yours to keep or remove.</source>
+        <translation>%1 未完成的保存留下了这些文件：
+%2
+没有删除任何文件：保留还是删除由您决定。</translation>
+    </message>
+    <message>
+        <source>%1. The save&apos;s temporary file %2 could not be removed</source>
+        <translation>%1。无法删除保存的临时文件 %2</translation>
+    </message>
+    <message>
+        <source>%1. A copy of the old content is left in %2, which could not be removed</source>
+        <translation>%1。原有内容的副本留在 %2 中，无法删除</translation>
+    </message>
+    <message>
+        <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
+        <translation>%1 已保存，但其原有内容仍保留在 %2 中，无法删除：%3。</translation>
+    </message>
 </context>
 </TS>

@@ -1,0 +1,153 @@
+#include "recoveryfile.h"
+
+#include "fileidentity.h"
+#include "mainwindow.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char temporaryMark[] = ".quillmere-";
+const char recoveryMark[] = ".quillmere-recovery-";
+// The random end of each name.
+constexpr int randomLength = 6;
+// Room for the longest name made around a file's name, within the 255 bytes
+// a name may have: a dot, the folder's hash and the recovery mark with its
+// random end.
+constexpr qsizetype longestFileName = 255 - 44;
+
+QByteArray folderOf(const QByteArray &file)
+{
+    const qsizetype slash = file.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : file.left(slash);
+}
+
+// The file's own name, cut where it would not fit, at a character's start.
+QByteArray nameOf(const QByteArray &target)
+{
+    QByteArray name = target.mid(target.lastIndexOf('/') + 1);
+    if (name.size() <= longestFileName)
+        return name;
+    qsizetype end = longestFileName;
+    while (end > 0 && (uchar(name.at(end)) & 0xc0) == 0x80)
+        --end;
+    return name.left(end);
+}
+
+bool isRandomEnd(const QByteArray &name, qsizetype from)
+{
+    if (name.size() != from + randomLength)
+        return false;
+    for (qsizetype i = from; i < name.size(); ++i) {
+        const char c = name.at(i);
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// Another user may put anything in a folder they may write: only files of
+// the user's own, or of the file's owner, which a save gives them, count.
+bool madeBySave(const QByteArray &path, uid_t fileOwner)
+{
+    struct stat status;
+    return ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
+           (status.st_uid == ::geteuid() || status.st_uid == fileOwner);
+}
+
+void collect(const QByteArray &prefix, RecoveryFile::Kind kind, uid_t fileOwner,
+             QList<RecoveryFile::Found> *found)
+{
+    const QByteArray folder = folderOf(prefix);
+    const QByteArray start = prefix.mid(folder.size() + 1);
+    const QStringList names = QDir(QFile::decodeName(folder))
+                                  .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &entry : names) {
+        const QByteArray name = QFile::encodeName(entry);
+        if (!name.startsWith(start) || !isRandomEnd(name, start.size()))
+            continue;
+        const QByteArray path = folder + '/' + name;
+        if (madeBySave(path, fileOwner))
+            found->append({QFile::decodeName(path), kind});
+    }
+}
+
+} // namespace
+
+namespace RecoveryFile {
+
+QByteArray prefixBeside(const QByteArray &target, Kind kind)
+{
+    return folderOf(target) + "/." + nameOf(target) +
+           (kind == Kind::Recovery ? recoveryMark : temporaryMark);
+}
+
+QByteArray prefixInDataFolder(const QByteArray &target, Kind kind)
+{
+    // The folder as it is, however it was reached.
+    const QString folder = QFileInfo(QFile::decodeName(folderOf(target))).canonicalFilePath();
+    const QByteArray hash =
+        QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1)
+            .toHex()
+            .left(16);
+    return QFile::encodeName(dataFolder()) + '/' + nameOf(target) + '.' + hash +
+           (kind == Kind::Recovery ? recoveryMark : temporaryMark);
+}
+
+QString dataFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation) +
+           QStringLiteral("/recovery");
+}
+
+QList<Found> leftFor(const QByteArray &target)
+{
+    struct stat status;
+    const uid_t owner = ::stat(target.constData(), &status) == 0 ? status.st_uid : ::geteuid();
+    QList<Found> found;
+    collect(prefixBeside(target, Kind::Recovery), Kind::Recovery, owner, &found);
+    collect(prefixInDataFolder(target, Kind::Recovery), Kind::Recovery, owner, &found);
+    collect(prefixBeside(target, Kind::Temporary), Kind::Temporary, owner, &found);
+    collect(prefixInDataFolder(target, Kind::Temporary), Kind::Temporary, owner, &found);
+    return found;
+}
+
+void tellIfAny(QWidget *parent, const QString &path)
+{
+    QByteArray target;
+    if (FileIdentity::resolve(QFile::encodeName(path), &target) != 0)
+        return;
+    const QList<Found> found = leftFor(target);
+    if (found.isEmpty())
+        return;
+    QStringList lines;
+    for (const Found &file : found) {
+        lines << (file.kind == Kind::Recovery
+                      ? MainWindow::tr("%1 holds the file's old text, as it was before a save "
+                                       "began to overwrite it.")
+                      : MainWindow::tr("%1 holds text of a save that did not finish; it may be "
+                                       "incomplete."))
+                     .arg(file.path);
+    }
+    const QString text =
+        MainWindow::tr("Saves of %1 that did not finish have left these files:\n%2\n"
+                       "Nothing has been removed: they are yours to keep or remove.")
+            .arg(path, lines.join(QLatin1Char('\n')));
+    // Plain text: a file name may contain markup.
+    QMessageBox box(QMessageBox::Warning, MainWindow::tr("Quillmere"), text, QMessageBox::Ok,
+                    parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace RecoveryFile
