@@ -93,6 +93,9 @@ private slots:
     void saveUpToTheFileSizeLimit();
     void changedOnDiskAsksBeforeOverwriting_data();
     void changedOnDiskAsksBeforeOverwriting();
+    void linksInASharedFolder_data();
+    void linksInASharedFolder();
+    void openTellsOfWhatAnUnfinishedSaveLeft();
     void titleShowsTheNameAsItIs_data();
     void titleShowsTheNameAsItIs();
     void translatedTitleMayPutTheProgramFirst();
@@ -747,7 +750,8 @@ void TestDocumentCommands::changedOnDiskAsksBeforeOverwriting_data()
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("answer");
 
-    for (const char *change : {"size", "size alone", "time alone", "replaced", "removed"}) {
+    for (const char *change : {"size", "size alone", "time alone", "replaced", "removed",
+                               "rewritten, time put back", "time after 2262"}) {
         for (const char *answer : {"save", "cancel", "escape"})
             QTest::addRow("save, %s, %s", change, answer) << "save" << change << answer;
     }
@@ -800,6 +804,20 @@ void TestDocumentCommands::changedOnDiskAsksBeforeOverwriting()
         struct timespec times[2] = {status.st_atim, status.st_mtim};
         times[1].tv_nsec = (times[1].tv_nsec + 1) % 1000000000;
         QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+    } else if (change == QLatin1String("rewritten, time put back")) {
+        // Same size, and the modification time put back, as `touch -r` or
+        // `rsync -t --inplace` leave it: only the change time tells.
+        struct stat status;
+        QVERIFY(::stat(name.constData(), &status) == 0);
+        theirs = "ORIGINAL";
+        QVERIFY(writeBytes(path, theirs));
+        struct timespec times[2] = {status.st_atim, status.st_mtim};
+        QVERIFY(::utimensat(AT_FDCWD, name.constData(), times, 0) == 0);
+    } else if (change == QLatin1String("time after 2262")) {
+        // Beyond what nanoseconds since 1970 fit in 64 bits.
+        struct timespec times[2] = {{0, UTIME_OMIT}, {qint64(10000000000), 5}};
+        if (::utimensat(AT_FDCWD, name.constData(), times, 0) != 0)
+            QSKIP("the filesystem takes no time this far ahead");
     } else if (change == QLatin1String("replaced")) {
         // Same bytes, same time: only which file it is tells.
         struct stat status;
@@ -873,6 +891,175 @@ void TestDocumentCommands::changedOnDiskAsksBeforeOverwriting()
         QVERIFY(editorOf(window)->document()->isModified());
         QVERIFY(window.isVisible());
     }
+}
+
+void TestDocumentCommands::linksInASharedFolder_data()
+{
+    QTest::addColumn<QString>("command"); // save or save as
+    QTest::addColumn<bool>("theirs");     // the link belongs to another user
+    QTest::addColumn<QString>("leadsTo"); // mine, theirs, or nothing
+    QTest::addColumn<QString>("answer");  // to the question, where one comes
+
+    QTest::newRow("save, their link to my file") << "save" << true << "mine"
+                                                 << "";
+    QTest::newRow("save, their link to their file") << "save" << true << "theirs"
+                                                    << "";
+    QTest::newRow("save, their dangling link") << "save" << true << "nothing"
+                                               << "";
+    QTest::newRow("save as, their dangling link") << "save as" << true << "nothing"
+                                                  << "";
+    QTest::newRow("save as, their link to my file") << "save as" << true << "mine"
+                                                    << "yes";
+    QTest::newRow("save, my link to my file, cancel") << "save" << false << "mine"
+                                                      << "cancel";
+    QTest::newRow("save, my link to my file, save") << "save" << false << "mine"
+                                                    << "save";
+    QTest::newRow("save, my dangling link, cancel") << "save" << false << "nothing"
+                                                    << "cancel";
+    QTest::newRow("save, my dangling link, save") << "save" << false << "nothing"
+                                                  << "save";
+    QTest::newRow("save as, my dangling link, cancel") << "save as" << false << "nothing"
+                                                       << "cancel";
+    QTest::newRow("save as, my dangling link, save") << "save as" << false << "nothing"
+                                                     << "save";
+}
+
+// In a sticky folder that everyone may write, another user can put a link
+// where the document's file was, or at a name the user picks. Their link is
+// not followed; a link that is followed, and one that leads nowhere yet, is
+// asked about first, naming where it leads; and nothing outside the folder
+// changes unless the user says so.
+void TestDocumentCommands::linksInASharedFolder()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, theirs);
+    QFETCH(QString, leadsTo);
+    QFETCH(QString, answer);
+
+    const uid_t nobody = 65534;
+    const QString shared = pathOf("shared");
+    const QString home = pathOf("home");
+    QVERIFY(QDir().mkpath(shared) && QDir().mkpath(home));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    const QString mine = home + QStringLiteral("/profile");
+    const QString theirFile = shared + QStringLiteral("/their-notes.txt");
+    const QString nowhere = home + QStringLiteral("/login");
+    QVERIFY(writeBytes(mine, "my profile\n"));
+    QVERIFY(writeBytes(theirFile, "their notes\n"));
+    const QString target = leadsTo == QLatin1String("mine")     ? mine
+                           : leadsTo == QLatin1String("theirs") ? theirFile
+                                                                : nowhere;
+
+    const QString path = shared + QStringLiteral("/doc.txt");
+    MainWindow window;
+    window.show();
+    if (command == QLatin1String("save")) {
+        QVERIFY(writeBytes(path, "old\n"));
+        QVERIFY(openThroughDialog(window, path));
+        QVERIFY(QFile::remove(path));
+    }
+    editorOf(window)->selectAll();
+    editorOf(window)->insertPlainText(QStringLiteral("new\n"));
+    const QByteArray link = QFile::encodeName(path);
+    QVERIFY(::symlink(QFile::encodeName(target).constData(), link.constData()) == 0);
+    if (theirs) {
+        if (::lchown(link.constData(), nobody, nobody) != 0)
+            QSKIP("giving a link to another user needs root");
+        ::chown(QFile::encodeName(theirFile).constData(), nobody, nobody);
+    }
+
+    QList<ModalAnswer::Answer> answers;
+    if (command == QLatin1String("save as"))
+        answers << ModalAnswer::chooseFile(path);
+    // The toolkit's dialog asks before replacing what the link leads to.
+    if (answer == QLatin1String("yes"))
+        answers << ModalAnswer::clickButton(QMessageBox::Yes);
+    if (theirs)
+        answers << ModalAnswer::clickButton(QMessageBox::Ok);
+    else if (answer == QLatin1String("save"))
+        answers << ModalAnswer::clickButton(QMessageBox::Save);
+    else
+        answers << ModalAnswer::clickButton(QMessageBox::Cancel);
+    ModalAnswer dialogs(answers);
+    bool saved = false;
+    QVERIFY(QMetaObject::invokeMethod(&window, command == QLatin1String("save") ? "save" : "saveAs",
+                                      Q_RETURN_ARG(bool, saved)));
+    QVERIFY(dialogs.answered());
+    const QString shown = dialogs.text(int(answers.size()) - 1);
+
+    QVERIFY(QFileInfo(path).isSymLink());
+    QCOMPARE(readBytes(theirFile), QByteArray("their notes\n"));
+    if (!saved)
+        QCOMPARE(readBytes(mine), QByteArray("my profile\n"));
+    if (theirs) {
+        QCOMPARE(shown, QStringLiteral("Cannot write file %1:\n%1 is a link that another user made "
+                                       "in a folder that everyone may write; it is not followed.")
+                            .arg(path));
+        QVERIFY(!saved);
+        QVERIFY(!QFileInfo::exists(nowhere));
+        QVERIFY(editorOf(window)->document()->isModified());
+        return;
+    }
+    if (command == QLatin1String("save")) {
+        QCOMPARE(shown, QStringLiteral("%1 has been changed on disk since it was opened or saved.\n"
+                                       "%1 is now a link to %2.\nDo you want to overwrite it?")
+                            .arg(path, target));
+    } else {
+        QCOMPARE(shown, QStringLiteral("%1 is a link to %2, which does not exist.\n"
+                                       "Do you want to create it?")
+                            .arg(path, target));
+    }
+    QCOMPARE(saved, answer == QLatin1String("save"));
+    QCOMPARE(editorOf(window)->document()->isModified(), !saved);
+    if (!saved) {
+        QCOMPARE(QFileInfo::exists(target), leadsTo == QLatin1String("mine"));
+        return;
+    }
+    // Written through the link, with the user's yes; the link stays.
+    QCOMPARE(readBytes(target), QByteArray("new\n"));
+}
+
+// A save that was killed while it wrote the file in place leaves the old
+// text in a recovery file named after the file, and a save killed before
+// its rename leaves its new text; opening the file says which and where,
+// and removes nothing.
+void TestDocumentCommands::openTellsOfWhatAnUnfinishedSaveLeft()
+{
+    const QString path = pathOf("notes.txt");
+    const QString recovery = pathOf(".notes.txt.quillmere-recovery-abc123");
+    const QString temporary = pathOf(".notes.txt.quillmere-x1y2z3");
+    // Files of other documents, and names that only look alike.
+    const QStringList others{pathOf(".other.txt.quillmere-recovery-abc123"),
+                             pathOf(".notes.txt.quillmere-recovery-abc1234"),
+                             pathOf("notes.txt.quillmere-recovery-abc123")};
+    QVERIFY(writeBytes(path, "part new, part old\n"));
+    QVERIFY(writeBytes(recovery, "the old text\n"));
+    QVERIFY(writeBytes(temporary, "the new te"));
+    for (const QString &other : others)
+        QVERIFY(writeBytes(other, "x"));
+
+    MainWindow window;
+    window.show();
+    ModalAnswer dialogs({ModalAnswer::chooseFile(path), ModalAnswer::clickButton(QMessageBox::Ok)});
+    QMetaObject::invokeMethod(&window, "open");
+    QVERIFY(dialogs.answered());
+    QCOMPARE(editorOf(window)->toPlainText(), QStringLiteral("part new, part old\n"));
+    QCOMPARE(dialogs.title(1), QStringLiteral("Quillmere"));
+    QCOMPARE(dialogs.text(1),
+             QStringLiteral("Saves of %1 that did not finish have left these files:\n"
+                            "%2 holds the file's old text, as it was before a save began to "
+                            "overwrite it.\n"
+                            "%3 holds text of a save that did not finish; it may be incomplete.\n"
+                            "Nothing has been removed: they are yours to keep or remove.")
+                 .arg(path, recovery, temporary));
+    QCOMPARE(readBytes(recovery), QByteArray("the old text\n"));
+    QCOMPARE(readBytes(temporary), QByteArray("the new te"));
+    for (const QString &other : others)
+        QVERIFY(QFileInfo::exists(other));
+
+    // Without such files, opening says nothing more.
+    QVERIFY(QFile::remove(recovery) && QFile::remove(temporary));
+    QVERIFY(openThroughDialog(window, path));
 }
 
 void TestDocumentCommands::titleShowsTheNameAsItIs_data()
