@@ -25,6 +25,9 @@
 //                           symbolic link to it at the name of the first
 //                           file of the save's own that the program creates
 //                           by name, just before it does
+//   QUILLMERE_FAULT_RELINK  "call:nth:path:target": another user replaces
+//                           the file at the path with a symbolic link to
+//                           the target just before the nth such call
 // Opens with O_TMPFILE count as "open_tmpfile", apart from other opens.
 
 #include <cerrno>
@@ -64,6 +67,11 @@ const char *swapFor = nullptr;
 const char *plantFor = nullptr;
 char changeAt[64] = {};
 const char *changePath = nullptr;
+char relinkAt[64] = {};
+long relinkNth = 0;
+long relinkSeen = 0;
+char relinkPath[4096] = {};
+char relinkTarget[4096] = {};
 uintptr_t programStart = 0;
 uintptr_t programEnd = 0;
 
@@ -105,6 +113,20 @@ void configure()
         if (colon && size_t(colon - change) < sizeof changeAt) {
             memcpy(changeAt, change, size_t(colon - change));
             changePath = colon + 1;
+        }
+    }
+    if (const char *relink = getenv("QUILLMERE_FAULT_RELINK")) {
+        char text[8400] = {};
+        strncpy(text, relink, sizeof text - 1);
+        char *nth = strchr(text, ':');
+        char *path = nth ? strchr(nth + 1, ':') : nullptr;
+        char *target = path ? strchr(path + 1, ':') : nullptr;
+        if (target && size_t(nth - text) < sizeof relinkAt) {
+            *nth = *path = *target = '\0';
+            strncpy(relinkAt, text, sizeof relinkAt - 1);
+            relinkNth = strtol(nth + 1, nullptr, 10);
+            strncpy(relinkPath, path + 1, sizeof relinkPath - 1);
+            strncpy(relinkTarget, target + 1, sizeof relinkTarget - 1);
         }
     }
     if (const char *list = getenv("QUILLMERE_FAULT_ALWAYS")) {
@@ -156,6 +178,10 @@ bool injected(const void *caller, const char *name, const char *argument)
         syscall(SYS_write, other, line, sizeof line - 1);
         syscall(SYS_close, other);
         changePath = nullptr;
+    }
+    if (relinkNth > 0 && strcmp(name, relinkAt) == 0 && ++relinkSeen == relinkNth) {
+        syscall(SYS_unlinkat, AT_FDCWD, relinkPath, 0);
+        syscall(SYS_symlinkat, relinkTarget, AT_FDCWD, relinkPath);
     }
     // Counted like the log counts, the calls that always fail among them.
     if (faultCall && strcmp(name, faultCall) == 0 &&

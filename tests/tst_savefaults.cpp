@@ -281,6 +281,10 @@ private slots:
     void aLinkPlantedAtATemporaryNameIsNotWrittenThrough();
     void theFolderIsFlushedAfterTheFileTakesItsName_data();
     void theFolderIsFlushedAfterTheFileTakesItsName();
+    void aFailedCleanUpNamesWhatItLeft_data();
+    void aFailedCleanUpNamesWhatItLeft();
+    void aLinkPutInDuringTheSaveIsNotWritten_data();
+    void aLinkPutInDuringTheSaveIsNotWritten();
 
 private:
     void addScenarios();
@@ -533,6 +537,40 @@ void TestSaveFaults::everyFailedCallLeavesOldOrNew()
             problems << QStringLiteral("killed at %1: %2")
                             .arg(labels[qsizetype(i)], wrong.join(QStringLiteral("; ")));
     }
+
+    // A new start that opens the file tells of everything the killed save
+    // left, and a recovery file is the file's owner's alone.
+    QList<ChildRun *> reopened;
+    for (const auto &run : killing) {
+        // A new file whose save was killed is not there to be opened.
+        if (leftOvers(run->place->path()).isEmpty() ||
+            !QFileInfo::exists(run->folder + QStringLiteral("/doc.txt")))
+            continue;
+        run->environment.clear();
+        run->environment[QStringLiteral("QUILLMERE_OPEN_ONLY")] = QStringLiteral("1");
+        reopened << run.get();
+    }
+    runChildren(reopened, false);
+    for (ChildRun *run : reopened) {
+        const QString message = outcomeOf(*run).value(QStringLiteral("message")).toString();
+        const QString file = run->folder + QStringLiteral("/doc.txt");
+        for (const QString &left : leftOvers(run->place->path())) {
+            QStringList wrong;
+            if (!message.contains(left))
+                wrong << QStringLiteral("opening does not name it: ") + message;
+            struct stat status;
+            const bool recovery = left.contains(QLatin1String(".quillmere-recovery-"));
+            if (recovery &&
+                (::stat(QFile::encodeName(left).constData(), &status) != 0 ||
+                 status.st_uid != QFileInfo(file).ownerId() ||
+                 status.st_gid != QFileInfo(file).groupId() || (status.st_mode & 07777) != 0600))
+                wrong << QStringLiteral("not the file's owner's alone");
+            if (!wrong.isEmpty())
+                problems << QStringLiteral("reopened after a kill, %1: %2")
+                                .arg(left, wrong.join(QStringLiteral("; ")));
+        }
+    }
+    qInfo("%d reopened after a kill", int(reopened.size()));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
@@ -783,6 +821,109 @@ void TestSaveFaults::theFolderIsFlushedAfterTheFileTakesItsName()
     QVERIFY2(flushed, "the folder was not flushed after the file took its name");
 }
 
+void TestSaveFaults::aFailedCleanUpNamesWhatItLeft_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("always");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("said");
+    const QString noUnnamed = QStringLiteral("open_tmpfile:%1|").arg(EOPNOTSUPP);
+    QTest::newRow("rename, then the temporary's removal")
+        << "file" << QString() << "rename" << EIO
+        << "Input/output error. The save's temporary file %1 could not be removed";
+    QTest::newRow("rename, then the named temporary's removal")
+        << "file" << noUnnamed << "rename" << EIO
+        << "Input/output error. The save's temporary file %1 could not be removed";
+    QTest::newRow("a write in place, then the recovery file's removal")
+        << "hard link" << QString() << "pwrite" << ENOSPC
+        << "No space left on device. The file's old content was put back. A copy of the old "
+           "content is left in %1, which could not be removed";
+}
+
+// A second fault, while a failed save removes what it made, leaves a file
+// behind: the warning says which, and what it holds.
+void TestSaveFaults::aFailedCleanUpNamesWhatItLeft()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, always);
+    QFETCH(QString, call);
+    QFETCH(int, error);
+    QFETCH(QString, said);
+    const Scenario scenario{QStringLiteral("clean-up"), kind, QString()};
+    std::unique_ptr<ChildRun> run = prepare(scenario);
+    run->environment[QStringLiteral("QUILLMERE_FAULT_ALWAYS")] =
+        always + QStringLiteral("unlink:%1").arg(EIO);
+    run->environment[QStringLiteral("QUILLMERE_FAULT_CALL")] = call;
+    run->environment[QStringLiteral("QUILLMERE_FAULT_NTH")] = QStringLiteral("1");
+    run->environment[QStringLiteral("QUILLMERE_FAULT_ERRNO")] = QString::number(error);
+    runChildren({run.get()}, false);
+
+    const QJsonObject outcome = outcomeOf(*run);
+    QVERIFY(!outcome.isEmpty());
+    QVERIFY(!outcome.value(QStringLiteral("saved")).toBool());
+    QVERIFY(outcome.value(QStringLiteral("modified")).toBool());
+    QCOMPARE(readBytes(run->target), oldBytes());
+    const QStringList left = leftOvers(run->place->path());
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(outcome.value(QStringLiteral("warning")).toString(),
+             QStringLiteral("Cannot write file %1:\n%2.").arg(run->target, said.arg(left.first())));
+    if (kind == QLatin1String("hard link"))
+        QCOMPARE(readBytes(left.first()), oldBytes());
+    else
+        QCOMPARE(readBytes(left.first()), newText().toUtf8());
+}
+
+void TestSaveFaults::aLinkPutInDuringTheSaveIsNotWritten_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<int>("nth");
+    // After the window has looked at the file and before the save looks at
+    // it itself; and after the save's own first look.
+    QTest::newRow("replace, before the save's look") << "file"
+                                                     << "lstat" << 3;
+    QTest::newRow("replace, after the save's look") << "file"
+                                                    << "faccessat" << 1;
+    QTest::newRow("in place, before the save's look") << "hard link"
+                                                      << "lstat" << 3;
+    QTest::newRow("in place, after the save's look") << "hard link"
+                                                     << "faccessat" << 1;
+}
+
+// Whoever may write the folder replaces the file with a link to a file of
+// the user's while the save runs: the save fails, and writes neither that
+// file nor anything the link leads to.
+void TestSaveFaults::aLinkPutInDuringTheSaveIsNotWritten()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, call);
+    QFETCH(int, nth);
+    const Scenario scenario{QStringLiteral("relink"), kind, QString()};
+    std::unique_ptr<ChildRun> run = prepare(scenario);
+    const QString profile = run->place->filePath(QStringLiteral("home/.profile"));
+    QVERIFY(writeBytes(profile, "the user's profile\n"));
+    run->environment[QStringLiteral("QUILLMERE_FAULT_RELINK")] =
+        QStringLiteral("%1:%2:%3:%4").arg(call).arg(nth).arg(run->target, profile);
+    runChildren({run.get()}, false);
+
+    const QJsonObject outcome = outcomeOf(*run);
+    QVERIFY(!outcome.isEmpty());
+    QVERIFY(!outcome.value(QStringLiteral("saved")).toBool());
+    QVERIFY(outcome.value(QStringLiteral("modified")).toBool());
+    const QString warning = outcome.value(QStringLiteral("warning")).toString();
+    QVERIFY2(warning == QStringLiteral("Cannot write file %1:\nThe file was changed on disk during "
+                                       "the save.")
+                            .arg(run->target) ||
+                 warning == QStringLiteral("Cannot write file %1:\nToo many levels of symbolic "
+                                           "links.")
+                                .arg(run->target),
+             qPrintable(warning));
+    QCOMPARE(readBytes(profile), QByteArray("the user's profile\n"));
+    QVERIFY(QFileInfo(run->target).isSymLink());
+    QVERIFY(leftOvers(run->place->path()).isEmpty());
+}
+
 // The child: opens the file in the window, replaces its text, arms the shim
 // and saves, answering a warning if one comes; then writes what it saw.
 static int saveInChild(int argc, char **argv)
@@ -794,6 +935,20 @@ static int saveInChild(int argc, char **argv)
     auto arm = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "quillmere_fault_arm"));
     if (!arm)
         return 2;
+
+    if (qEnvironmentVariableIsSet("QUILLMERE_OPEN_ONLY")) {
+        // A new start after a save: what opening the file says.
+        MainWindow window;
+        ModalAnswer answer(
+            {ModalAnswer::chooseFile(path), ModalAnswer::clickButton(QMessageBox::Ok)}, 5000);
+        QMetaObject::invokeMethod(&window, "open");
+        QJsonObject outcome;
+        outcome[QStringLiteral("message")] = answer.text(1);
+        QFile file(qEnvironmentVariable("QUILLMERE_SAVE_OUTCOME"));
+        if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(outcome).toJson()) <= 0)
+            return 4;
+        return 0;
+    }
 
     MainWindow window;
     if (!newFile) {
