@@ -70,8 +70,9 @@ void collect(const QByteArray &prefix, RecoveryFile::Kind kind, uid_t fileOwner,
 {
     const QByteArray folder = folderOf(prefix);
     const QByteArray start = prefix.mid(folder.size() + 1);
-    const QStringList names = QDir(QFile::decodeName(folder))
-                                  .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList names =
+        QDir(QFile::decodeName(folder))
+            .entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QString &entry : names) {
         const QByteArray name = QFile::encodeName(entry);
         if (!name.startsWith(start) || !isRandomEnd(name, start.size()))
@@ -114,6 +115,7 @@ QList<Found> leftFor(const QByteArray &target)
 {
     struct stat status;
     const uid_t owner = ::stat(target.constData(), &status) == 0 ? status.st_uid : ::geteuid();
+    // One look through each folder, however many files it holds.
     QList<Found> found;
     collect(prefixBeside(target, Kind::Recovery), Kind::Recovery, owner, &found);
     collect(prefixInDataFolder(target, Kind::Recovery), Kind::Recovery, owner, &found);

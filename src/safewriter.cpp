@@ -277,6 +277,9 @@ QString SafeWriter::cleanUp(const QString &reason)
                      .arg(result, QFile::decodeName(temporary));
     }
     temporary.clear();
+    // The recovery file goes only while the old content is still whole in
+    // the file: before its first byte is overwritten, or once it is back.
+    // Any other way out (a failure, running out of memory) leaves it.
     if (!recovery.isEmpty()) {
         if (overwriting) {
             // All that holds the old content now.

@@ -95,6 +95,7 @@ private slots:
     void changedOnDiskAsksBeforeOverwriting();
     void linksInASharedFolder_data();
     void linksInASharedFolder();
+    void openFollowsOnlyLinksItMayInASharedFolder();
     void openTellsOfWhatAnUnfinishedSaveLeft();
     void titleShowsTheNameAsItIs_data();
     void titleShowsTheNameAsItIs();
@@ -1017,6 +1018,42 @@ void TestDocumentCommands::linksInASharedFolder()
     }
     // Written through the link, with the user's yes; the link stays.
     QCOMPARE(readBytes(target), QByteArray("new\n"));
+}
+
+// Opening follows a link in a sticky folder that everyone may write only
+// when it is the user's or the folder owner's, as a save does.
+void TestDocumentCommands::openFollowsOnlyLinksItMayInASharedFolder()
+{
+    const uid_t nobody = 65534;
+    const QString shared = pathOf("shared");
+    QVERIFY(QDir().mkpath(shared));
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+    const QString mine = pathOf("secret.txt");
+    QVERIFY(writeBytes(mine, "my secret\n"));
+    const QString theirLink = shared + QStringLiteral("/notes.txt");
+    const QString myLink = shared + QStringLiteral("/mine.txt");
+    QVERIFY(::symlink(QFile::encodeName(mine).constData(), QFile::encodeName(myLink).constData()) ==
+            0);
+    QVERIFY(::symlink(QFile::encodeName(mine).constData(),
+                      QFile::encodeName(theirLink).constData()) == 0);
+    if (::lchown(QFile::encodeName(theirLink).constData(), nobody, nobody) != 0)
+        QSKIP("giving a link to another user needs root");
+
+    MainWindow window;
+    window.show();
+    ModalAnswer refused(
+        {ModalAnswer::chooseFile(theirLink), ModalAnswer::clickButton(QMessageBox::Ok)});
+    QMetaObject::invokeMethod(&window, "open");
+    QVERIFY(refused.answered());
+    QCOMPARE(refused.text(1),
+             QStringLiteral("Cannot read file %1:\n%1 is a link that another user made in a "
+                            "folder that everyone may write; it is not followed.")
+                 .arg(theirLink));
+    QCOMPARE(editorOf(window)->toPlainText(), QString());
+    QCOMPARE(shownTitle(&window), QStringLiteral("untitled.txt - Quillmere"));
+
+    QVERIFY(openThroughDialog(window, myLink));
+    QCOMPARE(editorOf(window)->toPlainText(), QStringLiteral("my secret\n"));
 }
 
 // A save that was killed while it wrote the file in place leaves the old

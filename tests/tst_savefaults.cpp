@@ -281,6 +281,7 @@ private slots:
     void aLinkPlantedAtATemporaryNameIsNotWrittenThrough();
     void theFolderIsFlushedAfterTheFileTakesItsName_data();
     void theFolderIsFlushedAfterTheFileTakesItsName();
+    void aCutThatChangesNothingIsNotMade();
     void aFailedCleanUpNamesWhatItLeft_data();
     void aFailedCleanUpNamesWhatItLeft();
     void aLinkPutInDuringTheSaveIsNotWritten_data();
@@ -819,6 +820,28 @@ void TestSaveFaults::theFolderIsFlushedAfterTheFileTakesItsName()
     }
     QVERIFY2(named, "the file never took its name");
     QVERIFY2(flushed, "the folder was not flushed after the file took its name");
+}
+
+// Some filesystems (FAT through FUSE) refuse to cut a file to the size it
+// has already: putting the old bytes back after a failed write in place
+// does not depend on such a cut.
+void TestSaveFaults::aCutThatChangesNothingIsNotMade()
+{
+    const Scenario scenario{QStringLiteral("cut"), QStringLiteral("hard link"), QString()};
+    std::unique_ptr<ChildRun> run = prepare(scenario);
+    run->environment[QStringLiteral("QUILLMERE_FAULT_ALWAYS")] =
+        QStringLiteral("ftruncate:%1").arg(EPERM);
+    runChildren({run.get()}, false);
+
+    const QJsonObject outcome = outcomeOf(*run);
+    QVERIFY(!outcome.isEmpty());
+    QVERIFY(!outcome.value(QStringLiteral("saved")).toBool());
+    QCOMPARE(outcome.value(QStringLiteral("warning")).toString(),
+             QStringLiteral("Cannot write file %1:\nOperation not permitted. The file's old "
+                            "content was put back.")
+                 .arg(run->target));
+    QCOMPARE(readBytes(run->target), oldBytes());
+    QVERIFY(leftOvers(run->place->path()).isEmpty());
 }
 
 void TestSaveFaults::aFailedCleanUpNamesWhatItLeft_data()
