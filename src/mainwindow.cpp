@@ -66,6 +66,13 @@ bool refusedLink(QWidget *parent, const QString &path, int resolved, const FileI
     return true;
 }
 
+// A question whose default, and Escape, is Cancel.
+bool agreesToSave(QWidget *parent, const QString &question)
+{
+    return warnAsPlainText(parent, question, QMessageBox::Save | QMessageBox::Cancel,
+                           QMessageBox::Cancel) == QMessageBox::Save;
+}
+
 // Another program may have written the file since it was read or saved
 // here, or put a link in its place, or pointed its link elsewhere; saving
 // now would throw that away, or write somewhere else, without a word. A
@@ -89,8 +96,7 @@ bool mayOverwrite(QWidget *parent, QTextDocument *document, const QString &path)
                 : MainWindow::tr("%1 has been changed on disk since it was opened or saved.\n"
                                  "Do you want to overwrite it?")
                       .arg(path);
-        if (warnAsPlainText(parent, question, QMessageBox::Save | QMessageBox::Cancel,
-                            QMessageBox::Cancel) != QMessageBox::Save)
+        if (!agreesToSave(parent, question))
             return false;
     }
     FileIdentity::approve(document, path, now);
@@ -110,8 +116,7 @@ bool mayWriteThrough(QWidget *parent, QTextDocument *document, const QString &pa
         const QString question =
             MainWindow::tr("%1 is a link to %2, which does not exist.\nDo you want to create it?")
                 .arg(path, QFile::decodeName(now.target));
-        if (warnAsPlainText(parent, question, QMessageBox::Save | QMessageBox::Cancel,
-                            QMessageBox::Cancel) != QMessageBox::Save)
+        if (!agreesToSave(parent, question))
             return false;
     }
     FileIdentity::approve(document, path, now);
