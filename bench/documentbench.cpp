@@ -15,7 +15,20 @@
 //   interactive FILE          the program's Open until a key press sent to the
 //                             editor right after the read has been handled
 //   interactive-floor FILE    the same on a bare window with the floor read
+//   generate-short MEGABYTES FILE
+//                             write lines of two or three characters
+//   load FILE                 the program's Open of a large file: prints the
+//                             milliseconds from the dialog's answer to the
+//                             first screen drawn, the longest the event loop
+//                             did not answer meanwhile (the worst lateness of
+//                             a 5 ms timer), to the document complete and
+//                             named, and the peak resident memory (kB)
+//   load-floor FILE           the same four figures for QFile +
+//                             QTextStream::readAll + setPlainText
+//   decode FILE               reading and strictly decoding alone, the limit
+//                             of any load
 
+#include "documentfile.h"
 #include "filefixtures.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
@@ -32,6 +45,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdio>
 #include <fstream>
@@ -117,6 +131,70 @@ void sendKeyPress(QTextEdit *editor, bool *handled)
         editor, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
 }
 
+// How late a timer that should fire every few milliseconds comes at worst:
+// the longest time the window's thread did not answer.
+class Lateness : public QObject
+{
+public:
+    Lateness()
+    {
+        timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer, &QTimer::timeout, this, [this] {
+            const qint64 now = clock.nsecsElapsed();
+            worst = qMax(worst, now - last - interval * 1000000);
+            last = now;
+        });
+    }
+    void start()
+    {
+        clock.start();
+        last = 0;
+        worst = 0;
+        timer.start(interval);
+    }
+    void stop() { timer.stop(); }
+    // Until now, as if the timer fired now.
+    qint64 worstNs() const { return qMax(worst, clock.nsecsElapsed() - last - interval * 1000000); }
+
+private:
+    static constexpr int interval = 5;
+    QTimer timer;
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 worst = 0;
+};
+
+// The time from `timer` to the first paint of the editor with text in it.
+class FirstPaint : public QObject
+{
+public:
+    FirstPaint(QTextEdit *editor, QElapsedTimer *since) : edit(editor), timer(since)
+    {
+        editor->viewport()->installEventFilter(this);
+    }
+    qint64 elapsed = -1;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && elapsed < 0 && timer->isValid() &&
+            edit->document()->characterCount() > 1)
+            elapsed = timer->nsecsElapsed();
+        return false;
+    }
+
+private:
+    QTextEdit *edit;
+    QElapsedTimer *timer;
+};
+
+int reportLoad(qint64 first, qint64 worst, qint64 complete)
+{
+    std::printf("%.2f %.2f %.2f %ld\n", double(first) / 1e6, double(worst) / 1e6,
+                double(complete) / 1e6, peakKilobytes());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -139,6 +217,68 @@ int main(int argc, char **argv)
             line += "abcdefghijklmnopqrstuvwxyz";
         line.truncate(QByteArray(argv[2]).toLongLong() * 1024);
         return FileFixtures::writeBytes(path, line + '\n') ? 0 : 1;
+    }
+
+    if (mode == QLatin1String("generate-short")) {
+        const qint64 size = QByteArray(argv[2]).toLongLong() * 1024 * 1024;
+        QByteArray text;
+        text.reserve(size + 4);
+        for (int i = 0; text.size() < size; ++i)
+            text += i % 2 ? "ab\n" : "xyz\n";
+        return FileFixtures::writeBytes(path, text) ? 0 : 1;
+    }
+    if (mode == QLatin1String("decode")) {
+        timer.start();
+        DocumentFile file(path);
+        QString text;
+        if (!file.openForReading() || !file.read(&text))
+            qFatal("cannot read %s", qPrintable(path));
+        return report(timer.nsecsElapsed());
+    }
+    if (mode == QLatin1String("load")) {
+        MainWindow window;
+        showAndWait(&window);
+        QTextEdit *editor = TestSupport::editorOf(window);
+        FirstPaint firstPaint(editor, &timer);
+        Lateness lateness;
+        qint64 complete = -1;
+        QObject::connect(&window, &QWidget::windowTitleChanged, &window, [&] {
+            if (complete < 0)
+                complete = timer.nsecsElapsed();
+        });
+        ModalAnswer answer([&](QWidget *widget) {
+            auto *dialog = qobject_cast<QFileDialog *>(widget);
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+            QObject::connect(dialog, &QObject::destroyed, [&] {
+                timer.start();
+                lateness.start();
+            });
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QMetaObject::invokeMethod(&window, "open");
+        while (complete < 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const qint64 worst = lateness.worstNs();
+        // A load that is done at once draws its first screen after it.
+        while (firstPaint.elapsed < 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return reportLoad(firstPaint.elapsed, worst, complete);
+    }
+    if (mode == QLatin1String("load-floor")) {
+        QMainWindow window;
+        auto *editor = new QTextEdit;
+        window.setCentralWidget(editor);
+        showAndWait(&window);
+        FirstPaint firstPaint(editor, &timer);
+        Lateness lateness;
+        timer.start();
+        lateness.start();
+        floorRead(editor, path);
+        const qint64 complete = timer.nsecsElapsed();
+        const qint64 worst = lateness.worstNs();
+        while (firstPaint.elapsed < 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return reportLoad(firstPaint.elapsed, worst, complete);
     }
 
     if (mode == QLatin1String("read")) {

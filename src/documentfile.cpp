@@ -33,13 +33,36 @@ void normaliseLineEnds(QString *text)
     text->replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-// Whether the editor could take the text: the memory it will need is asked
-// for, and given back at once, before the document is touched, since a
-// document that runs out of memory half-way cannot be restored.
-bool memoryAllowsDocument(const QString &text)
+// What the system says it can still give without swapping or ending other
+// programs, or -1 where it does not say.
+qint64 availableMemory()
 {
-    const qint64 lines = text.count(QLatin1Char('\n')) + 1;
-    const qint64 needed = text.size() * documentBytesPerCharacter + lines * documentBytesPerLine;
+    QFile meminfo(QStringLiteral("/proc/meminfo"));
+    if (!meminfo.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = meminfo.readLine(); !line.isEmpty(); line = meminfo.readLine()) {
+        if (!line.startsWith("MemAvailable:"))
+            continue;
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        bool ok = false;
+        const qint64 kilobytes = fields.value(1).toLongLong(&ok);
+        return ok ? kilobytes * 1024 : -1;
+    }
+    return -1;
+}
+
+// Whether the editor could take text of this many characters and lines,
+// before the document is touched, since a document that runs out of memory
+// half-way cannot be restored. The memory must be there (the system counts
+// it available), and the address space for it too: the memory is asked for
+// and given back at once, which overcommitting systems grant without
+// giving it, so that the first test is the one that counts there.
+bool memoryAllowsDocument(qint64 characters, qint64 lines)
+{
+    const qint64 needed = characters * documentBytesPerCharacter + lines * documentBytesPerLine;
+    const qint64 available = availableMemory();
+    if (available >= 0 && needed > available)
+        return false;
     std::unique_ptr<char[]> probe(new (std::nothrow) char[size_t(needed)]);
     return probe != nullptr;
 }
@@ -105,6 +128,39 @@ bool DocumentFile::openForReading()
     return true;
 }
 
+bool DocumentFile::readBytes(QByteArray *bytes, const std::atomic_bool *stop)
+{
+    // Files of /proc and /sys say they are empty, and a file may grow while
+    // it is read: it is read to its end, within the size limit, in steps
+    // short enough that a stop is seen soon.
+    constexpr qint64 step = 8 * 1024 * 1024;
+    bytes->resize(qsizetype(size) + readAhead);
+    qint64 done = 0;
+    for (;;) {
+        if (stop && stop->load())
+            return fail(QString());
+        if (done == bytes->size()) {
+            if (done > maximumSize)
+                return fail(tooLargeForTheEditor());
+            bytes->resize(qsizetype(qMin(qint64(bytes->size()) * 2, maximumSize + 1)));
+        }
+        const size_t wanted = size_t(qMin(qint64(bytes->size()) - done, step));
+        const ssize_t n = ::read(descriptor, bytes->data() + done, wanted);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failWithSystemReason(errno);
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    if (done > maximumSize)
+        return fail(tooLargeForTheEditor());
+    bytes->truncate(done);
+    return true;
+}
+
 bool DocumentFile::read(QString *text)
 {
     // Everything read and decoded here is the reader's own, so running out
@@ -112,39 +168,49 @@ bool DocumentFile::read(QString *text)
     // changed yet.
     try {
         QByteArray bytes;
-        // Files of /proc and /sys say they are empty, and a file may grow
-        // while it is read: it is read to its end, within the size limit.
-        bytes.resize(qsizetype(size) + readAhead);
-        qint64 done = 0;
-        for (;;) {
-            if (done == bytes.size()) {
-                if (done > maximumSize)
-                    return fail(tooLargeForTheEditor());
-                bytes.resize(qsizetype(qMin(qint64(bytes.size()) * 2, maximumSize + 1)));
-            }
-            const ssize_t n = ::read(descriptor, bytes.data() + done, size_t(bytes.size() - done));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return failWithSystemReason(errno);
-            }
-            if (n == 0)
-                break;
-            done += n;
-        }
-        if (done > maximumSize)
-            return fail(tooLargeForTheEditor());
-        bytes.truncate(done);
-
+        if (!readBytes(&bytes, nullptr))
+            return false;
         QString decoded;
         QString reason;
         if (!StrictDecoder::decode(bytes, &decoded, &reason))
             return fail(reason);
         bytes = QByteArray();
         normaliseLineEnds(&decoded);
-        if (!memoryAllowsDocument(decoded))
+        if (!memoryAllowsDocument(decoded.size(), decoded.count(QLatin1Char('\n')) + 1))
             return fail(tooLargeReason());
         *text = std::move(decoded);
+    } catch (const std::bad_alloc &) {
+        return fail(tooLargeReason());
+    }
+    return true;
+}
+
+bool DocumentFile::readInPieces(qsizetype pieceBytes, QList<QString> *pieces,
+                                const std::atomic_bool *stop)
+{
+    try {
+        QList<QString> decoded;
+        {
+            QByteArray bytes;
+            if (!readBytes(&bytes, stop))
+                return false;
+            QString reason;
+            if (!StrictDecoder::decodeInPieces(bytes, pieceBytes, &decoded, &reason, stop))
+                return fail(reason);
+        }
+        // No piece ends in a carriage return, so no line end is cut in two.
+        qint64 characters = 0;
+        qint64 lines = 1;
+        for (QString &piece : decoded) {
+            if (stop && stop->load())
+                return fail(QString());
+            normaliseLineEnds(&piece);
+            characters += piece.size();
+            lines += piece.count(QLatin1Char('\n'));
+        }
+        if (!memoryAllowsDocument(characters, lines))
+            return fail(tooLargeReason());
+        *pieces = std::move(decoded);
     } catch (const std::bad_alloc &) {
         return fail(tooLargeReason());
     }

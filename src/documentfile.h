@@ -4,7 +4,10 @@
 #include "fileidentity.h"
 #include "safewriter.h"
 
+#include <QList>
 #include <QString>
+
+#include <atomic>
 
 class QTextDocument;
 
@@ -28,6 +31,14 @@ public:
 
     bool openForReading();
     bool read(QString *text);
+    // The same text in pieces of about `pieceBytes` of the file each (see
+    // StrictDecoder::decodeInPieces), so that each can be let go once the
+    // document holds it. Safe to run on a thread of its own; when *stop
+    // turns true the read ends soon after, false with an empty reason.
+    bool readInPieces(qsizetype pieceBytes, QList<QString> *pieces,
+                      const std::atomic_bool *stop = nullptr);
+    // The size the open file gave for itself.
+    qint64 sizeOnOpening() const { return size; }
 
     // `approved` is the state of the file the user agreed to overwrite;
     // without one, the file as it is now.
@@ -56,6 +67,7 @@ public:
     static QString plainText(QString raw);
 
 private:
+    bool readBytes(QByteArray *bytes, const std::atomic_bool *stop);
     bool fail(const QString &reason);
     bool failWithSystemReason(int errorNumber);
 

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "documentfile.h"
+#include "documentloader.h"
 #include "fileidentity.h"
 #include "plaintextedit.h"
 #include "recoveryfile.h"
@@ -21,6 +22,9 @@
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QToolBar>
+
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -157,6 +161,7 @@ void MainWindow::newFile()
 {
     if (!promptToSave())
         return;
+    DocumentLoader::of(editor)->stop();
     editor->clear();
     setDocumentPath(QString());
 }
@@ -173,6 +178,8 @@ void MainWindow::open()
 
 bool MainWindow::save()
 {
+    // A document still coming in is saved whole, under its own name.
+    DocumentLoader::of(editor)->finish();
     if (documentPath.isEmpty())
         return saveAs();
     if (!mayOverwrite(this, editor->document(), documentPath))
@@ -345,23 +352,67 @@ bool MainWindow::promptToSave()
 
 void MainWindow::readDocument(const QString &path)
 {
-    DocumentFile file(path);
-    if (!file.openForReading()) {
-        warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path, file.errorString());
+    auto file = std::make_unique<DocumentFile>(path);
+    if (!file->openForReading()) {
+        warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path, file->errorString());
+        return;
+    }
+
+    DocumentLoader *loader = DocumentLoader::of(editor);
+    if (DocumentLoader::loadsInBackground(file->sizeOnOpening())) {
+        // The window keeps answering while the file comes in; it is named
+        // once it is complete.
+        DocumentLoader::Handlers handlers;
+        handlers.refused = [this, path](const QString &reason) {
+            warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path, reason);
+        };
+        handlers.mayReplace = [this] { return promptToSave(); };
+        handlers.loaded = [this, path](bool edited) {
+            setDocumentPath(path);
+            if (edited) {
+                editor->document()->setModified(true);
+                documentWasModified();
+            }
+            statusBar()->showMessage(tr("File loaded"), 2000);
+        };
+        handlers.broken = [this, path](const QString &reason) {
+            // Part of the file is no document to save over anything.
+            editor->clear();
+            setDocumentPath(QString());
+            warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path, reason);
+        };
+        loader->start(std::move(file), path, statusBar(), std::move(handlers));
         return;
     }
 
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
     QString text;
-    const bool read = file.read(&text);
+    bool read = file->read(&text);
+    bool broken = false;
     if (read) {
-        editor->setPlainText(text);
-        FileIdentity::remember(editor->document(), file.identity());
+        loader->stop();
+        // The memory check before cannot promise what the system will give;
+        // a document that ran out half-way is not the file.
+        try {
+            editor->setPlainText(text);
+            FileIdentity::remember(editor->document(), file->identity());
+        } catch (const std::bad_alloc &) {
+            text = QString();
+            editor->clear();
+            read = false;
+            broken = true;
+        }
     }
     QApplication::restoreOverrideCursor();
 
+    if (broken) {
+        setDocumentPath(QString());
+        warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path,
+                           tr("The file is too large for the memory available"));
+        return;
+    }
     if (!read) {
-        warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path, file.errorString());
+        warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path, file->errorString());
         return;
     }
     setDocumentPath(path);
@@ -371,6 +422,7 @@ void MainWindow::readDocument(const QString &path)
 
 bool MainWindow::writeDocument(const QString &path)
 {
+    DocumentLoader::of(editor)->finish();
     DocumentFile file(path);
     if (!file.openForWriting(FileIdentity::takeApproved(editor->document(), path))) {
         warnTransferFailed(this, tr("Cannot write file %1:\n%2."), path, file.errorString());
