@@ -121,8 +121,6 @@ bool DocumentLoader::start(std::unique_ptr<DocumentFile> file, const QString &pa
     });
     threads.emplace_back(thread, job);
     thread->start();
-    if (!appending && statusBar)
-        statusBar->showMessage(progressText(0));
     return true;
 }
 
@@ -140,9 +138,6 @@ void DocumentLoader::readingEnded(const std::shared_ptr<Job> &job)
         return;
     reading.reset();
     if (!job->accepted) {
-        if (!appending && job->statusBar &&
-            job->statusBar->currentMessage() == progressText(0))
-            job->statusBar->clearMessage();
         job->file.reset();
         if (job->handlers.refused)
             job->handlers.refused(job->reason);
@@ -306,7 +301,8 @@ void DocumentLoader::endAppending()
     editor->removeEventFilter(this);
     editor->document()->setUndoRedoEnabled(true);
     end = QTextCursor();
-    if (appending->statusBar && appending->statusBar->currentMessage() == progressText(shownPercent))
+    if (appending->statusBar &&
+        appending->statusBar->currentMessage() == progressText(shownPercent))
         appending->statusBar->clearMessage();
     appending.reset();
 }
@@ -315,9 +311,6 @@ void DocumentLoader::stop()
 {
     if (reading) {
         reading->stop = true;
-        if (!appending && reading->statusBar &&
-            reading->statusBar->currentMessage() == progressText(0))
-            reading->statusBar->clearMessage();
         reading.reset();
     }
     endAppending();

@@ -452,9 +452,11 @@ void TestDocumentCommands::failedReadChangesNothing()
             ::mkfifo(QFile::encodeName(path).constData(), 0600);
     };
     ModalAnswer answers({ModalAnswer::clickButton(QMessageBox::Discard), chooseThenChange,
-                         ModalAnswer::clickButton(QMessageBox::Ok)});
+                         ModalAnswer::clickButton(QMessageBox::Ok)},
+                        60000);
     QMetaObject::invokeMethod(&window, "open");
-    QVERIFY(answers.answered());
+    // A large file is refused once it has been read, after the command.
+    QTRY_VERIFY_WITH_TIMEOUT(answers.answered(), 60000);
     QCOMPARE(answers.title(2), QStringLiteral("Quillmere"));
     QCOMPARE(answers.text(2), QStringLiteral("Cannot read file %1:\n%2.").arg(path, reason));
 

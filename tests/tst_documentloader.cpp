@@ -192,10 +192,12 @@ void TestDocumentLoader::piecesDecodeAsTheWhole_data()
     QTest::newRow("continuation after a line feed") << QByteArray("ab\n\x80\n");
     QTest::newRow("cut sequence at the end") << QByteArray("ab\ncd\xe6\x9d");
     QTest::newRow("odd UTF-16 length") << encoded(mixed, QStringConverter::Utf16LE, true) + 'x';
-    QTest::newRow("UTF-16 lone surrogate after a line feed")
-        << QByteArray("\xff\xfe" "a\0\n\0\x00\xd8\n\0", 10);
-    QTest::newRow("UTF-32 beyond Unicode")
-        << QByteArray("\xff\xfe\0\0" "a\0\0\0\n\0\0\0\0\0\x11\0", 16);
+    QTest::newRow("UTF-16 lone surrogate after a line feed") << QByteArray("\xff\xfe"
+                                                                           "a\0\n\0\x00\xd8\n\0",
+                                                                           10);
+    QTest::newRow("UTF-32 beyond Unicode") << QByteArray("\xff\xfe\0\0"
+                                                         "a\0\0\0\n\0\0\0\0\0\x11\0",
+                                                         16);
     QTest::newRow("noncharacter") << utf8(QStringLiteral("a\n\uFDD0\nb\n"));
     // The decoding fault is the reason, though the noncharacter comes first.
     QTest::newRow("noncharacter, then a fault") << utf8(QStringLiteral("a\n\uFDD1\nb\n")) + "\xff";

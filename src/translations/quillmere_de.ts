@@ -225,6 +225,10 @@ Möchten Sie Ihre Änderungen speichern?</translation>
         <translation>Datei geladen</translation>
     </message>
     <message>
+        <source>Loading: %1%</source>
+        <translation>Wird geladen: %1 %</translation>
+    </message>
+    <message>
         <source>Cannot write file %1:
 %2.</source>
         <translation>Die Datei %1 kann nicht geschrieben werden:

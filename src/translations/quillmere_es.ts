@@ -225,6 +225,10 @@ Do you want to save your changes?</source>
         <translation>Archivo cargado</translation>
     </message>
     <message>
+        <source>Loading: %1%</source>
+        <translation>Cargando: %1 %</translation>
+    </message>
+    <message>
         <source>Cannot write file %1:
 %2.</source>
         <translation>No se puede escribir el archivo %1:

@@ -225,6 +225,10 @@ Voulez-vous enregistrer vos modifications ?</translation>
         <translation>Fichier chargé</translation>
     </message>
     <message>
+        <source>Loading: %1%</source>
+        <translation>Chargement : %1 %</translation>
+    </message>
+    <message>
         <source>Cannot write file %1:
 %2.</source>
         <translation>Impossible d&apos;écrire le fichier %1 :

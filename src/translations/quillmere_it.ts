@@ -225,6 +225,10 @@ Vuoi salvare le modifiche?</translation>
         <translation>File caricato</translation>
     </message>
     <message>
+        <source>Loading: %1%</source>
+        <translation>Caricamento: %1%</translation>
+    </message>
+    <message>
         <source>Cannot write file %1:
 %2.</source>
         <translation>Impossibile scrivere il file %1:

@@ -225,6 +225,10 @@ Do you want to save your changes?</source>
         <translation>ファイルを読み込みました</translation>
     </message>
     <message>
+        <source>Loading: %1%</source>
+        <translation>読み込み中: %1%</translation>
+    </message>
+    <message>
         <source>Cannot write file %1:
 %2.</source>
         <translation>ファイル %1 に書き込めません:

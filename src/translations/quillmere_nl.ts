@@ -225,6 +225,10 @@ Wilt u de wijzigingen opslaan?</translation>
         <translation>Bestand geladen</translation>
     </message>
     <message>
+        <source>Loading: %1%</source>
+        <translation>Laden: %1%</translation>
+    </message>
+    <message>
         <source>Cannot write file %1:
 %2.</source>
         <translation>Kan bestand %1 niet schrijven:

@@ -225,6 +225,10 @@ Czy chcesz zapisać zmiany?</translation>
         <translation>Plik wczytany</translation>
     </message>
     <message>
+        <source>Loading: %1%</source>
+        <translation>Wczytywanie: %1%</translation>
+    </message>
+    <message>
         <source>Cannot write file %1:
 %2.</source>
         <translation>Nie można zapisać pliku %1:

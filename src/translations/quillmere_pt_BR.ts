@@ -225,6 +225,10 @@ Deseja salvar as alterações?</translation>
         <translation>Arquivo carregado</translation>
     </message>
     <message>
+        <source>Loading: %1%</source>
+        <translation>Carregando: %1%</translation>
+    </message>
+    <message>
         <source>Cannot write file %1:
 %2.</source>
         <translation>Não foi possível gravar o arquivo %1:

@@ -225,6 +225,10 @@ Do you want to save your changes?</source>
         <translation>Файл загружен</translation>
     </message>
     <message>
+        <source>Loading: %1%</source>
+        <translation>Загрузка: %1 %</translation>
+    </message>
+    <message>
         <source>Cannot write file %1:
 %2.</source>
         <translation>Не удаётся записать файл %1:

@@ -225,6 +225,10 @@ Do you want to save your changes?</source>
         <translation>文件已加载</translation>
     </message>
     <message>
+        <source>Loading: %1%</source>
+        <translation>正在加载：%1%</translation>
+    </message>
+    <message>
         <source>Cannot write file %1:
 %2.</source>
         <translation>无法写入文件 %1：
