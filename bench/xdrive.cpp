@@ -22,11 +22,16 @@
 //   copy         idle, then Ctrl+A and Ctrl+C, until the program owns the
 //                clipboard
 //   save         idle, then a character and Ctrl+S, until unmarked
+//   unanswered   from the file's choice (the process start, or Return in the
+//                dialog) until it is shown and the program is idle: the
+//                longest a window-manager ping (_NET_WM_PING, sent again as
+//                soon as the last one is answered) waited for its answer
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
 #include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -203,6 +208,78 @@ double msSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Pings the program's window the way a window manager does and keeps the
+// longest wait for an answer, until `done` holds. The answer goes to the root
+// window, where this connection listens for it.
+double longestUnanswered(xcb_window_t window, const std::function<bool()> &done)
+{
+    const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+    const xcb_atom_t ping = atom("_NET_WM_PING");
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
+    double worst = 0;
+    uint32_t serial = 0;
+    auto sentAt = Clock::now();
+    bool waiting = false;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs());
+    auto lastCheck = Clock::now() - std::chrono::seconds(1);
+    while (Clock::now() < deadline) {
+        if (!waiting) {
+            xcb_client_message_event_t event = {};
+            event.response_type = XCB_CLIENT_MESSAGE;
+            event.format = 32;
+            event.window = window;
+            event.type = protocols;
+            event.data.data32[0] = ping;
+            event.data.data32[1] = ++serial;
+            event.data.data32[2] = window;
+            xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT,
+                           reinterpret_cast<const char *>(&event));
+            xcb_flush(connection);
+            sentAt = Clock::now();
+            waiting = true;
+        }
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
+                if (message->data.data32[0] == ping && message->data.data32[1] == serial &&
+                    waiting) {
+                    worst = std::max(worst, msSince(sentAt));
+                    waiting = false;
+                }
+            }
+            std::free(event);
+        }
+        if (waiting)
+            worst = std::max(worst, msSince(sentAt));
+        // Titles and CPU time are looked at now and then, between pings.
+        if (!waiting && msSince(lastCheck) > 20) {
+            if (done())
+                return worst;
+            lastCheck = Clock::now();
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(waiting ? 200 : 2000));
+        if (child > 0 && waitpid(child, nullptr, WNOHANG) == child)
+            die("the program ended");
+    }
+    die("timed out waiting for the program to be idle");
+}
+
+// Whether the program has used no CPU time for half a second, looked at
+// without waiting.
+bool idleNow()
+{
+    static long last = -1;
+    static Clock::time_point since;
+    const long now = cpuTicks();
+    if (now != last) {
+        last = now;
+        since = Clock::now();
+        return false;
+    }
+    return msSince(since) > 500;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -251,6 +328,34 @@ int main(int argc, char **argv)
             die("xdotool failed");
         start = Clock::now();
         tap(0xff0d); // Return
+    }
+    if (scenario == "unanswered") {
+        // From the file's choice on: the first window that is mapped (or the
+        // one with the dialog gone) is pinged until the file is shown and
+        // the program idle.
+        // A program that reads the file before its window appears did not
+        // answer for all that time.
+        double beforeWindow = 0;
+        if (!dialog) {
+            std::string first;
+            window = waitForTitle([](const std::string &t) { return !t.empty(); }, &first);
+            if (names(first))
+                beforeWindow = msSince(start);
+        }
+        bool shownYet = false;
+        const double pinged = longestUnanswered(window, [&] {
+            if (!shownYet) {
+                for (xcb_window_t w : topLevels())
+                    shownYet = shownYet || names(titleOf(w));
+                return false;
+            }
+            return idleNow();
+        });
+        const double worst = std::max(pinged, beforeWindow);
+        std::printf("%.2f %ld\n", worst, fromProc("status", "VmHWM:"));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        return 0;
     }
     window = waitForTitle(names, &shownTitle);
     const double shown = msSince(start);
