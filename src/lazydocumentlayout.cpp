@@ -587,8 +587,10 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         heights.replace(firstNumber, oldSpan, replacement);
         // A change where lines were laid out is laid out at once, so that
         // what follows it moves by the true difference, as with the
-        // toolkit's layout, and not by an estimate's.
-        if (wasLaidOut) {
+        // toolkit's layout, and not by an estimate's. Far below the view
+        // nothing that follows is seen: text appended there (a file coming
+        // in) keeps its estimates until it is shown.
+        if (wasLaidOut && blockTop(firstNumber) <= shownTop + 2 * neighbourhood()) {
             block = first;
             for (int i = 0; i < newSpan && i < 64 && block.isValid(); ++i, block = block.next())
                 ensureLaidOut(block);

@@ -312,6 +312,8 @@ void TestLazyDocumentLayout::largeFileIsShownAtItsTopLaidOutOnlyInPart()
     QMetaObject::invokeMethod(&window, "open");
     QVERIFY(answer.answered());
     QTextEdit *editor = editorOf(window);
+    // A file this large comes in behind its first screen.
+    QTRY_COMPARE_WITH_TIMEOUT(shownTitle(&window), QStringLiteral("large.txt - Quillmere"), 60000);
     editor->viewport()->repaint();
 
     QCOMPARE(editor->textCursor().position(), 0);
