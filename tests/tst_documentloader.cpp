@@ -66,8 +66,11 @@ public:
 protected:
     bool eventFilter(QObject *, QEvent *event) override
     {
+        // Nothing but a paint: the editor may be going, with its viewport.
+        if (event->type() != QEvent::Paint || partLength > 0)
+            return false;
         const qsizetype length = editor->document()->characterCount() - 1;
-        if (event->type() == QEvent::Paint && length > 0 && length < whole && partLength == 0)
+        if (length > 0 && length < whole)
             partLength = length;
         return false;
     }
