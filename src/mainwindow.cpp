@@ -192,6 +192,7 @@ bool MainWindow::saveAs()
     const QString path = QFileDialog::getSaveFileName(this);
     if (path.isEmpty())
         return false;
+    DocumentLoader::of(editor)->finish();
     if (!mayWriteThrough(this, editor->document(), path))
         return false;
     return writeDocument(path);
@@ -374,6 +375,7 @@ void MainWindow::readDocument(const QString &path)
                 documentWasModified();
             }
             statusBar()->showMessage(tr("File loaded"), 2000);
+            RecoveryFile::tellIfAny(this, path);
         };
         handlers.broken = [this, path](const QString &reason) {
             // Part of the file is no document to save over anything.
