@@ -383,9 +383,8 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock &block) const
     if (!block.isValid())
         return QRectF();
     const int number = block.blockNumber();
-    const bool alone = number < heights.size() && !isLaidOut(number - 1) &&
-                       !isLaidOut(number + 1) && block.previous().isValid() &&
-                       block.next().isValid();
+    const bool alone = !isLaidOut(number) && !isLaidOut(number - 1) && !isLaidOut(number + 1) &&
+                       number < heights.size();
     const bool wasCompensating = compensating;
     compensating = true;
     ensureLaidOut(block);
@@ -556,8 +555,8 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     int anchorBlock = -1;
     qreal anchorOffset = 0;
     if (stale) {
-        anchorBlock = heights.indexAt(shownTop - margin());
-        anchorOffset = shownTop - blockTop(anchorBlock);
+        anchorBlock = heights.indexAt(top - margin());
+        anchorOffset = top - blockTop(anchorBlock);
         refreshMetrics();
         clearLaidOut();
     }
@@ -630,9 +629,8 @@ void LazyDocumentLayout::keepViewAfterRelayout(int anchorBlock, qreal anchorOffs
     // resize and back comes back to the same text.
     compensating = false;
     const qreal height = neighbourhood();
-    if (shownTop <= stepViews * height) {
-        layOutStretch(document()->firstBlock(), Forwards, 0, shownTop + height);
-        top = shownTop;
+    if (top <= stepViews * height) {
+        layOutStretch(document()->firstBlock(), Forwards, 0, top + height);
         return;
     }
     const QTextBlock block = document()->findBlockByNumber(anchorBlock);

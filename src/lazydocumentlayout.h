@@ -79,8 +79,9 @@ public:
     int laidOutBlockCount() const { return heights.laidOutCount(); }
     bool isLaidOut(int blockNumber) const;
 
-    // A line that starts in a stretch without a line-break opportunity
-    // longer than this is tried with wrap-anywhere first: word wrap would
+    // A line that starts inside a stretch without a line-break opportunity,
+    // where more than this many characters of the stretch are left from the
+    // line's start on, is tried with wrap-anywhere first: word wrap would
     // look for the stretch's end from every line in it, which is quadratic.
     static constexpr int longestWordWrappedRun = 4096;
 
