@@ -7,6 +7,10 @@
 # medians with the minimum and maximum of RUNS runs (default 7), each next to
 # the floor and the peer measured in the same run. Figures, not a test: it
 # fails only if a measurement cannot be taken.
+#
+# `scripts/bench.sh edits` takes only the rows of edits, resizes and memory
+# in large documents instead: 1 MB and 100 MB of ordinary lines side by side,
+# and 100 MB of lines of two and three characters.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -15,7 +19,8 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
 runs=${RUNS:-7}
 build=build/bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)" --target quillmere startupfloor mapwatch documentbench xdrive >/dev/null
+cmake --build "$build" --parallel "$(nproc)" --target quillmere startupfloor mapwatch documentbench \
+    editbench xdrive >/dev/null
 quillmere=$(realpath "$build/src/quillmere")
 bench=$(realpath "$build/bench")
 
@@ -37,12 +42,101 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$work/display")"
 xdpyinfo >/dev/null
 
-for size in 1 10 50; do
-    "$bench/documentbench" generate "$size" "$work/$size.txt"
-done
-for kib in 128 256 1024; do
-    "$bench/documentbench" generate-line "$kib" "$work/line$kib.txt"
-done
+# One figure of an editbench run: the value on the line that names it.
+# Medians of these (min–max) over the runs, as cell() does for the others.
+edits_measure() { # output mode file
+    : >"$1"
+    for _ in $(seq "$runs"); do
+        "$bench/editbench" "$2" "$3" 2>/dev/null >>"$1" || { echo "failed: editbench $2 $3" >&2; exit 1; }
+        rm -rf "$XDG_CONFIG_HOME"
+    done
+}
+figure() { # file name scale
+    awk -v name="$2" -v scale="$3" '$1 == name {print $2 / scale}' "$1" | sort -g |
+        awk '{v[NR] = $1} END {if (NR == 0) {print "–"; exit}
+              m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
+              printf "%.1f (%.1f–%.1f)\n", m, v[1], v[NR]}'
+}
+median_of() { figure "$@" | cut -d' ' -f1; }
+quotient() {
+    awk -v a="$1" -v b="$2" 'BEGIN {if (a == "–" || b == "–" || b == 0) print "–"; else printf "%.2f", a / b}'
+}
+edits_rows() {
+    local e="$work/e"
+    mkdir -p "$e"
+    "$bench/documentbench" generate 1 "$work/1.txt"
+    "$bench/documentbench" generate 100 "$work/100.txt"
+    "$bench/editbench" generate-short 100 "$work/short.txt"
+    for size in 1 100; do
+        edits_measure "$e/ours$size" edits "$work/$size.txt"
+        edits_measure "$e/bare$size" edits-floor "$work/$size.txt"
+        edits_measure "$e/toolkit$size" memory-floor "$work/$size.txt"
+        m=$e
+        measure_outside "peak$size" busy "$work/$size.txt" nofloor
+    done
+    edits_measure "$e/oursshort" edits-part "$work/short.txt"
+    edits_measure "$e/toolkitshort" memory-floor "$work/short.txt"
+
+    echo "Quillmere edits in large documents, $(date -u +%Y-%m-%d), $(nproc) cores, $runs runs each"
+    echo "($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
+    echo
+    echo "| measure | 1 MB | 100 MB | 100 MB / 1 MB | floor at 100 MB | 100 MB / floor | target |"
+    echo "|---|---|---|---|---|---|---|"
+    local name label target
+    while IFS='|' read -r name label target; do
+        local a b
+        a=$(median_of "$e/ours1" "$name" 1)
+        b=$(median_of "$e/ours100" "$name" 1)
+        printf '| %s | %s | %s | %s | – | – | %s |\n' "$label" "$(figure "$e/ours1" "$name" 1)" \
+            "$(figure "$e/ours100" "$name" 1)" "$(quotient "$b" "$a")" "$target"
+    done <<'ROWS'
+return-ms|Return in the middle, until drawn, ms|≤ 3 × 1 MB
+join-ms|Backspace joining two lines, ms|≤ 3 × 1 MB
+paste1000-ms|paste of 1000 lines, ms|≤ 3 × 1 MB
+paste1000-undo-ms|its undo, ms|≤ 3 × 1 MB
+resize-ms|a new width, until drawn, ms|≤ 3 × 1 MB
+ROWS
+    for name in delete-all-ms delete-all-undo-ms; do
+        local label=$([ "$name" = delete-all-ms ] && echo "select all + Delete, ms (floor: a bare QTextDocument)" ||
+            echo "its undo, ms (floor: a bare QTextDocument)")
+        local a b f
+        a=$(median_of "$e/ours1" "$name" 1)
+        b=$(median_of "$e/ours100" "$name" 1)
+        f=$(median_of "$e/bare100" "$name" 1)
+        printf '| %s | %s | %s | %s | %s | %s | %s |\n' "$label" "$(figure "$e/ours1" "$name" 1)" \
+            "$(figure "$e/ours100" "$name" 1)" "$(quotient "$b" "$a")" \
+            "$(figure "$e/bare100" "$name" 1)" "$(quotient "$b" "$f")" "nothing added"
+    done
+    for name in resident-kB peak-kB; do
+        local label=$([ "$name" = resident-kB ] && echo "resident memory once shown, MiB" ||
+            echo "peak memory until shown, MiB")
+        local target=$([ "$name" = resident-kB ] && echo "≤ 5.5 bytes a byte" || echo "≤ 8 bytes a byte")
+        local b f
+        b=$(median_of "$e/ours100" "$name" 1024)
+        f=$(median_of "$e/toolkit100" "$name" 1024)
+        printf '| %s (floor: the toolkit'"'"'s own editor) | %s | %s | %s bytes a byte | %s | %s | %s |\n' \
+            "$label" "$(figure "$e/ours1" "$name" 1024)" "$(figure "$e/ours100" "$name" 1024)" \
+            "$(quotient "$b" 100)" "$(figure "$e/toolkit100" "$name" 1024)" "$(quotient "$b" "$f")" \
+            "$target"
+    done
+    printf '| peak memory, MiB, from outside (peer: FeatherPad) | %s | %s | – | %s | %s | |\n' \
+        "$(cell "$e/peak1" 2 1024)" "$(cell "$e/peak100" 2 1024)" "$(cell "$e/peak100-peer" 2 1024)" \
+        "$(ratio "$e/peak100" "$e/peak100-peer" 2 1024)"
+    echo
+    echo "| 100 MB of lines of two and three characters | Quillmere | the toolkit's own editor | ratio | target |"
+    echo "|---|---|---|---|---|"
+    printf '| blocks | %s | | | |\n' "$(figure "$e/oursshort" blocks 1)"
+    for name in resident-kB peak-kB; do
+        printf '| %s, MiB | %s | %s | %s | ≤ the toolkit'"'"'s |\n' \
+            "$([ "$name" = resident-kB ] && echo "resident once shown" || echo "peak until shown")" \
+            "$(figure "$e/oursshort" "$name" 1024)" "$(figure "$e/toolkitshort" "$name" 1024)" \
+            "$(quotient "$(median_of "$e/oursshort" "$name" 1)" "$(median_of "$e/toolkitshort" "$name" 1)")"
+    done
+    for name in return-ms join-ms paste1000-ms paste1000-undo-ms resize-ms; do
+        printf '| %s | %s | | | |\n' "$name" "$(figure "$e/oursshort" "$name" 1)"
+    done
+}
+
 
 # Runs a measurement $runs times; each run prints "milliseconds kilobytes".
 measure() {
@@ -112,6 +206,18 @@ row() { # label target program-file floor-file peer-file column scale
         "$(cell "$4" "$6" "$7")" "$(ratio "$3" "$4" "$6" "$7")" "$(cell "$5" "$6" "$7")" \
         "$(ratio "$3" "$5" "$6" "$7")" "$2"
 }
+
+if [ "${1:-}" = edits ]; then
+    edits_rows
+    exit 0
+fi
+
+for size in 1 10 50; do
+    "$bench/documentbench" generate "$size" "$work/$size.txt"
+done
+for kib in 128 256 1024; do
+    "$bench/documentbench" generate-line "$kib" "$work/line$kib.txt"
+done
 
 m="$work/m"
 mkdir -p "$m"

@@ -1,0 +1,240 @@
+// editbench MODE FILE
+//
+// Edits in a large document, each timed until its result is drawn, and the
+// memory the document takes. One run per process, so that each peak is its
+// own. Prints one "name value" line per figure: milliseconds, or kB for
+// memory.
+//
+//   generate-short MEGABYTES FILE  lines of two and three characters
+//   edits FILE          the program: FILE opened through its Open command,
+//                       shown, then in the middle of the document Return, a
+//                       Backspace that joins two lines, a paste of 1000
+//                       lines and its undo, a new width, select all + Delete
+//                       and its undo; resident memory after the load and the
+//                       peak until then
+//   edits-part FILE     the same without the whole-document edits
+//   edits-floor FILE    a bare QTextDocument with the same text: select all
+//                       + Delete and its undo
+//   memory-floor FILE   the toolkit's own editor (a QTextEdit with its own
+//                       layout) showing FILE with its layout finished:
+//                       resident memory and peak
+
+#include "filefixtures.h"
+#include "mainwindow.h"
+#include "modalanswer.h"
+#include "testsupport.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace {
+
+long statusKilobytes(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(field) + ":";
+    while (std::getline(status, line)) {
+        if (line.rfind(prefix, 0) == 0)
+            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
+    }
+    return -1;
+}
+
+void print(const char *name, double value)
+{
+    std::printf("%s %.2f\n", name, value);
+    std::fflush(stdout);
+}
+
+// The median of `times` runs of `step`, each until what it changed is drawn.
+double timed(QTextEdit *editor, int times, const std::function<void()> &step,
+             const std::function<void()> &between = {})
+{
+    QList<double> values;
+    for (int i = 0; i < times; ++i) {
+        if (between)
+            between();
+        QApplication::processEvents();
+        QElapsedTimer timer;
+        timer.start();
+        step();
+        editor->viewport()->repaint();
+        values << double(timer.nsecsElapsed()) / 1e6;
+    }
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        qFatal("cannot read %s", qPrintable(path));
+    QTextStream stream(&file);
+    return stream.readAll();
+}
+
+void openInWindow(MainWindow &window, const QString &path)
+{
+    bool named = false;
+    QObject::connect(&window, &QWidget::windowTitleChanged, &window, [&named] { named = true; });
+    ModalAnswer answer(ModalAnswer::chooseFile(path));
+    QMetaObject::invokeMethod(&window, "open");
+    if (!answer.answered() || !named)
+        qFatal("the file was not opened");
+}
+
+void showAndWait(QWidget *window)
+{
+    window->show();
+    if (!QTest::qWaitForWindowExposed(window))
+        qFatal("the window was not shown");
+}
+
+void moveToMiddle(QTextEdit *editor)
+{
+    QTextDocument *document = editor->document();
+    QTextCursor cursor(document->findBlockByNumber(document->blockCount() / 2));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    editor->setTextCursor(cursor);
+    editor->ensureCursorVisible();
+    editor->viewport()->repaint();
+}
+
+int edits(const QString &path, bool whole)
+{
+    MainWindow window;
+    window.resize(800, 600);
+    showAndWait(&window);
+    openInWindow(window, path);
+    QTextEdit *editor = TestSupport::editorOf(window);
+    editor->viewport()->repaint();
+    QApplication::processEvents();
+    print("resident-kB", statusKilobytes("VmRSS"));
+    print("peak-kB", statusKilobytes("VmHWM"));
+    print("blocks", editor->document()->blockCount());
+
+    moveToMiddle(editor);
+    print("return-ms", timed(editor, 7, [editor] { QTest::keyClick(editor, Qt::Key_Return); }));
+    print("join-ms", timed(editor, 7, [editor] { QTest::keyClick(editor, Qt::Key_Backspace); }));
+
+    QString lines;
+    for (int i = 0; i < 1000; ++i)
+        lines += QStringLiteral("a pasted line of ordinary words, number %1\n").arg(i);
+    QApplication::clipboard()->setText(lines);
+    QList<double> pastes;
+    QList<double> undos;
+    for (int i = 0; i < 5; ++i) {
+        moveToMiddle(editor);
+        pastes << timed(editor, 1, [editor] { editor->paste(); });
+        undos << timed(editor, 1, [editor] { editor->undo(); });
+    }
+    std::sort(pastes.begin(), pastes.end());
+    std::sort(undos.begin(), undos.end());
+    print("paste1000-ms", pastes[2]);
+    print("paste1000-undo-ms", undos[2]);
+
+    int width = window.width();
+    print("resize-ms", timed(editor, 5, [&window, editor, &width] {
+              width = width == 800 ? 700 : 800;
+              const int before = editor->viewport()->width();
+              window.resize(width, window.height());
+              while (editor->viewport()->width() == before)
+                  QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+          }));
+
+    if (!whole)
+        return 0;
+    print("delete-all-ms", timed(editor, 1, [editor] {
+              editor->selectAll();
+              QTest::keyClick(editor, Qt::Key_Delete);
+          }));
+    print("delete-all-undo-ms", timed(editor, 1, [editor] { editor->undo(); }));
+    return 0;
+}
+
+int editsFloor(const QString &path)
+{
+    QTextDocument document;
+    document.setPlainText(readText(path));
+    QElapsedTimer timer;
+    timer.start();
+    QTextCursor cursor(&document);
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
+    print("delete-all-ms", double(timer.nsecsElapsed()) / 1e6);
+    timer.start();
+    document.undo();
+    print("delete-all-undo-ms", double(timer.nsecsElapsed()) / 1e6);
+    return 0;
+}
+
+int memoryFloor(const QString &path)
+{
+    QTextEdit editor;
+    editor.resize(800, 600);
+    showAndWait(&editor);
+    editor.setPlainText(readText(path));
+    // The toolkit's layout finishes in steps; asking for the size makes it
+    // lay out the rest at once.
+    editor.document()->documentLayout()->documentSize();
+    editor.viewport()->repaint();
+    QApplication::processEvents();
+    print("resident-kB", statusKilobytes("VmRSS"));
+    print("peak-kB", statusKilobytes("VmHWM"));
+    return 0;
+}
+
+int generateShort(const QString &megabytes, const QString &path)
+{
+    const qint64 size = megabytes.toLongLong() * 1024 * 1024;
+    QByteArray text;
+    text.reserve(size + 8);
+    for (qint64 i = 0; text.size() < size; ++i)
+        text += i % 4 == 0 ? QByteArrayLiteral("ab\n") : QByteArrayLiteral("abc\n");
+    return FileFixtures::writeBytes(path, text) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3 && !(argc == 4 && qstrcmp(argv[1], "generate-short") == 0)) {
+        std::fprintf(stderr, "usage: editbench MODE FILE\n");
+        return 2;
+    }
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication app(argc, argv);
+    const QString mode = QString::fromLocal8Bit(argv[1]);
+    const QString path = QString::fromLocal8Bit(argv[argc - 1]);
+    if (mode == QLatin1String("generate-short"))
+        return generateShort(QString::fromLocal8Bit(argv[2]), path);
+    if (mode == QLatin1String("edits") || mode == QLatin1String("edits-part"))
+        return edits(path, mode == QLatin1String("edits"));
+    if (mode == QLatin1String("edits-floor"))
+        return editsFloor(path);
+    if (mode == QLatin1String("memory-floor"))
+        return memoryFloor(path);
+    std::fprintf(stderr, "editbench: unknown mode %s\n", argv[1]);
+    return 2;
+}
