@@ -215,7 +215,7 @@ double longestUnanswered(xcb_window_t window, const std::function<bool()> &done)
 {
     const xcb_atom_t protocols = atom("WM_PROTOCOLS");
     const xcb_atom_t ping = atom("_NET_WM_PING");
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, screen->root, XCB_CW_EVENT_MASK, &mask);
     double worst = 0;
     uint32_t serial = 0;
