@@ -16,10 +16,12 @@
 namespace {
 
 // What a text document takes per character of its text (UTF-16, with room
-// for the editor's copy) and per line (its block and the line's layout),
-// generously rounded up from what a loaded document was seen to take.
+// for the editor's copy) and per line (its block, its fragment and its
+// height), generously rounded up from what a loaded document was seen to
+// take: 27 million lines of two or three characters peaked at 4.4 GB. Only
+// the lines on screen have a layout of their own.
 constexpr qint64 documentBytesPerCharacter = 4;
-constexpr qint64 documentBytesPerLine = 400;
+constexpr qint64 documentBytesPerLine = 200;
 // Beyond the size a file gives, so that its end is seen without a second
 // allocation.
 constexpr qint64 readAhead = 4096;
