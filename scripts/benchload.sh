@@ -37,9 +37,14 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$work/display")"
 xdpyinfo >/dev/null
 
-"$bench/documentbench" generate 100 "$work/lines100.txt"
+# 100 MB are 10^8 bytes: FeatherPad opens no file above 100 MiB, so it gets
+# no row at 500 MB.
+"$bench/documentbench" generate 100 "$work/big.txt"
+head -c 100000000 "$work/big.txt" >"$work/lines100.txt"
+"$bench/documentbench" generate-short 100 "$work/big.txt"
+head -c 100000000 "$work/big.txt" >"$work/short100.txt"
 "$bench/documentbench" generate 500 "$work/lines500.txt"
-"$bench/documentbench" generate-short 100 "$work/short100.txt"
+rm "$work/big.txt"
 
 m="$work/m"
 mkdir -p "$m"
@@ -50,6 +55,7 @@ for file in lines100 lines500 short100; do
     f="$work/$file.txt"
     : >"$m/$file-load" ; : >"$m/$file-floor" ; : >"$m/$file-decode"
     : >"$m/$file-peer-shown" ; : >"$m/$file-peer-unanswered"
+    [ "$file" = lines500 ] && echo "opens no file over 100 MiB" >"$m/$file-peer.over"
     for _ in $(seq "$runs"); do
         "$bench/documentbench" decode "$f" 2>/dev/null >>"$m/$file-decode"
         "$bench/documentbench" load "$f" 2>/dev/null >>"$m/$file-load"

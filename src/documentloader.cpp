@@ -224,7 +224,12 @@ bool DocumentLoader::appendStep(qsizetype most)
     takeText(most, &text);
     ownChange = true;
     try {
+        // In an edit block, the cursor leaves its position on screen for
+        // later: it would otherwise lay out the block it stands in, far
+        // below anything shown, after every step.
+        end.beginEditBlock();
         end.insertText(text);
+        end.endEditBlock();
     } catch (const std::bad_alloc &) {
         ownChange = false;
         fail();
