@@ -16,9 +16,10 @@
 //   edits-floor FILE    a bare QTextDocument with the same text: select all
 //                       + Delete and its undo
 //   memory-floor FILE   the toolkit's own editor (a QTextEdit with its own
-//                       layout) showing FILE with its layout finished:
-//                       resident memory and peak
+//                       layout) once it shows FILE: resident memory and peak
+//   memory-floor-finished FILE  the same once its layout has finished
 
+#include "documentloader.h"
 #include "filefixtures.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
@@ -100,6 +101,11 @@ void openInWindow(MainWindow &window, const QString &path)
     QObject::connect(&window, &QWidget::windowTitleChanged, &window, [&named] { named = true; });
     ModalAnswer answer(ModalAnswer::chooseFile(path));
     QMetaObject::invokeMethod(&window, "open");
+    // A large file is named once it has been read and decoded.
+    QElapsedTimer waited;
+    waited.start();
+    while (answer.answered() && !named && waited.elapsed() < 600000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     if (!answer.answered() || !named)
         qFatal("the file was not opened");
 }
@@ -128,6 +134,10 @@ int edits(const QString &path, bool whole)
     showAndWait(&window);
     openInWindow(window, path);
     QTextEdit *editor = TestSupport::editorOf(window);
+    // A large file comes in behind its first screen: the figures are those
+    // of the whole document.
+    while (DocumentLoader::of(editor)->isBusy())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     editor->viewport()->repaint();
     QApplication::processEvents();
     print("resident-kB", statusKilobytes("VmRSS"));
@@ -189,15 +199,16 @@ int editsFloor(const QString &path)
     return 0;
 }
 
-int memoryFloor(const QString &path)
+int memoryFloor(const QString &path, bool finished)
 {
     QTextEdit editor;
     editor.resize(800, 600);
     showAndWait(&editor);
     editor.setPlainText(readText(path));
-    // The toolkit's layout finishes in steps; asking for the size makes it
-    // lay out the rest at once.
-    editor.document()->documentLayout()->documentSize();
+    // The toolkit's layout goes on in steps from the event loop, and takes
+    // more memory as it goes; asking for the size makes it finish at once.
+    if (finished)
+        editor.document()->documentLayout()->documentSize();
     editor.viewport()->repaint();
     QApplication::processEvents();
     print("resident-kB", statusKilobytes("VmRSS"));
@@ -233,8 +244,8 @@ int main(int argc, char **argv)
         return edits(path, mode == QLatin1String("edits"));
     if (mode == QLatin1String("edits-floor"))
         return editsFloor(path);
-    if (mode == QLatin1String("memory-floor"))
-        return memoryFloor(path);
+    if (mode == QLatin1String("memory-floor") || mode == QLatin1String("memory-floor-finished"))
+        return memoryFloor(path, mode == QLatin1String("memory-floor-finished"));
     std::fprintf(stderr, "editbench: unknown mode %s\n", argv[1]);
     return 2;
 }

@@ -44,9 +44,9 @@ xdpyinfo >/dev/null
 
 # One figure of an editbench run: the value on the line that names it.
 # Medians of these (min–max) over the runs, as cell() does for the others.
-edits_measure() { # output mode file
+edits_measure() { # output mode file [runs]
     : >"$1"
-    for _ in $(seq "$runs"); do
+    for _ in $(seq "${4:-$runs}"); do
         "$bench/editbench" "$2" "$3" 2>/dev/null >>"$1" || { echo "failed: editbench $2 $3" >&2; exit 1; }
         rm -rf "$XDG_CONFIG_HOME"
     done
@@ -71,11 +71,14 @@ edits_rows() {
         edits_measure "$e/ours$size" edits "$work/$size.txt"
         edits_measure "$e/bare$size" edits-floor "$work/$size.txt"
         edits_measure "$e/toolkit$size" memory-floor "$work/$size.txt"
+        edits_measure "$e/finished$size" memory-floor-finished "$work/$size.txt"
         m=$e
         measure_outside "peak$size" busy "$work/$size.txt" nofloor
     done
-    edits_measure "$e/oursshort" edits-part "$work/short.txt"
-    edits_measure "$e/toolkitshort" memory-floor "$work/short.txt"
+    # A run on the short lines takes minutes: one is enough to show where
+    # they stand (SHORT_RUNS).
+    edits_measure "$e/oursshort" edits-part "$work/short.txt" "${SHORT_RUNS:-1}"
+    edits_measure "$e/toolkitshort" memory-floor "$work/short.txt" "${SHORT_RUNS:-1}"
 
     echo "Quillmere edits in large documents, $(date -u +%Y-%m-%d), $(nproc) cores, $runs runs each"
     echo "($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
@@ -118,6 +121,13 @@ ROWS
             "$label" "$(figure "$e/ours1" "$name" 1024)" "$(figure "$e/ours100" "$name" 1024)" \
             "$(quotient "$b" 100)" "$(figure "$e/toolkit100" "$name" 1024)" "$(quotient "$b" "$f")" \
             "$target"
+    done
+    for name in resident-kB peak-kB; do
+        printf '| %s, MiB (floor: the toolkit'"'"'s own editor once its layout has finished) | %s | %s | – | %s | %s | |\n' \
+            "$([ "$name" = resident-kB ] && echo "resident memory" || echo "peak memory")" \
+            "$(figure "$e/ours1" "$name" 1024)" "$(figure "$e/ours100" "$name" 1024)" \
+            "$(figure "$e/finished100" "$name" 1024)" \
+            "$(quotient "$(median_of "$e/ours100" "$name" 1)" "$(median_of "$e/finished100" "$name" 1)")"
     done
     printf '| peak memory, MiB, from outside (peer: FeatherPad) | %s | %s | – | %s | %s | |\n' \
         "$(cell "$e/peak1" 2 1024)" "$(cell "$e/peak100" 2 1024)" "$(cell "$e/peak100-peer" 2 1024)" \
