@@ -26,12 +26,20 @@ std::uint32_t BlockHeights::pack(qreal height, bool laidOut)
 
 void BlockHeights::append(qreal height)
 {
-    if (buckets.empty() || int(buckets.back().entries.size()) >= bucketSize) {
-        buckets.emplace_back();
-        buckets.back().entries.reserve(bucketSize);
-    }
     const std::uint32_t value = pack(height, false);
-    buckets.back().entries.push_back(value);
+    if (buckets.empty() || buckets.back().count >= bucketSize)
+        buckets.emplace_back();
+    Bucket &last = buckets.back();
+    if (last.entries.empty() && (last.count == 0 || last.uniform == value)) {
+        // Blocks of one height, the usual run of a text's lines, take no
+        // room of their own.
+        last.uniform = value;
+        ++last.count;
+    } else {
+        materialize(int(buckets.size()) - 1);
+        last.entries.push_back(value);
+        ++last.count;
+    }
     adjust(int(buckets.size()) - 1, value & heightMask, 1);
 }
 
@@ -49,7 +57,7 @@ void BlockHeights::rebuildTrees() const
     countTree.assign(n + 1, 0);
     for (int i = 1; i <= n; ++i) {
         sumTree[i] += buckets[i - 1].sum;
-        countTree[i] += int(buckets[i - 1].entries.size());
+        countTree[i] += buckets[i - 1].count;
         const int parent = i + (i & -i);
         if (parent <= n) {
             sumTree[parent] += sumTree[i];
@@ -73,7 +81,7 @@ void BlockHeights::appendToTrees() const
     while (treesValid < int(buckets.size())) {
         const int j = treesValid + 1;
         qint64 sums = buckets[j - 1].sum;
-        int sizes = int(buckets[j - 1].entries.size());
+        int sizes = buckets[j - 1].count;
         for (int i = j - 1; i > j - (j & -j); i -= i & -i) {
             sums += sumTree[i];
             sizes += countTree[i];
@@ -120,12 +128,18 @@ std::uint32_t BlockHeights::entry(int index) const
 {
     int offset = 0;
     const int bucket = bucketOf(index, &offset);
-    return buckets[bucket].entries[offset];
+    const Bucket &b = buckets[bucket];
+    return b.entries.empty() ? b.uniform : b.entries[offset];
 }
 
 void BlockHeights::store(int bucket, int offset, std::uint32_t value)
 {
     Bucket &b = buckets[bucket];
+    if (b.entries.empty()) {
+        if (value == b.uniform)
+            return;
+        materialize(bucket);
+    }
     const std::uint32_t old = b.entries[offset];
     b.entries[offset] = value;
     const int laidOutDelta = int((value & laidOutBit) != 0) - int((old & laidOutBit) != 0);
@@ -147,7 +161,7 @@ void BlockHeights::setLaidOut(int index, bool laidOut)
 {
     int offset = 0;
     const int bucket = bucketOf(index, &offset);
-    const std::uint32_t old = buckets[bucket].entries[offset];
+    const std::uint32_t old = entry(index);
     store(bucket, offset, laidOut ? (old | laidOutBit) : (old & heightMask));
 }
 
@@ -162,9 +176,13 @@ qreal BlockHeights::before(int index) const
     qint64 total = 0;
     for (int i = bucket; i > 0; i -= i & -i)
         total += sumTree[i];
-    const std::vector<std::uint32_t> &entries = buckets[bucket].entries;
-    for (int i = 0; i < offset; ++i)
-        total += entries[i] & heightMask;
+    const Bucket &b = buckets[bucket];
+    if (b.entries.empty()) {
+        total += qint64(offset) * (b.uniform & heightMask);
+    } else {
+        for (int i = 0; i < offset; ++i)
+            total += b.entries[i] & heightMask;
+    }
     return qreal(total);
 }
 
@@ -190,7 +208,12 @@ int BlockHeights::indexAt(qreal y) const
             index += countTree[bucket];
         }
     }
-    if (bucket < n) {
+    if (bucket < n && buckets[bucket].entries.empty()) {
+        const qreal height = qreal(buckets[bucket].uniform & heightMask);
+        const int fit =
+            height > 0 ? int(std::floor(qMax<qreal>(0, rest) / height)) : buckets[bucket].count;
+        index += std::min(fit, buckets[bucket].count);
+    } else if (bucket < n) {
         for (const std::uint32_t value : buckets[bucket].entries) {
             const qreal height = qreal(value & heightMask);
             if (height > rest)
@@ -210,7 +233,7 @@ void BlockHeights::replace(int first, int removed, const QList<qreal> &replaceme
         int offset = 0;
         int bucket = bucketOf(first, &offset);
         for (const qreal height : replacement) {
-            while (offset >= int(buckets[bucket].entries.size())) {
+            while (offset >= buckets[bucket].count) {
                 ++bucket;
                 offset = 0;
             }
@@ -229,9 +252,10 @@ void BlockHeights::replace(int first, int removed, const QList<qreal> &replaceme
     // What goes: the tail of the first bucket from `offset` on, whole buckets
     // after it, and the head of the one after those.
     int left = removed;
+    materialize(start);
     {
         Bucket &b = buckets[start];
-        const int take = std::min(left, int(b.entries.size()) - offset);
+        const int take = std::min(left, b.count - offset);
         qint64 heights = 0;
         int laidOut = 0;
         for (int i = offset; i < offset + take; ++i) {
@@ -239,17 +263,18 @@ void BlockHeights::replace(int first, int removed, const QList<qreal> &replaceme
             laidOut += (b.entries[i] & laidOutBit) ? 1 : 0;
         }
         b.entries.erase(b.entries.begin() + offset, b.entries.begin() + offset + take);
+        b.count -= take;
         b.laidOut -= laidOut;
         laidOutTotal -= laidOut;
         adjust(start, -heights, -take);
         left -= take;
     }
     int wholeEnd = start + 1;
-    while (left > 0 && left >= int(buckets[wholeEnd].entries.size())) {
+    while (left > 0 && left >= buckets[wholeEnd].count) {
         const Bucket &b = buckets[wholeEnd];
-        left -= int(b.entries.size());
+        left -= b.count;
         sum -= b.sum;
-        count -= int(b.entries.size());
+        count -= b.count;
         laidOutTotal -= b.laidOut;
         ++wholeEnd;
     }
@@ -258,6 +283,7 @@ void BlockHeights::replace(int first, int removed, const QList<qreal> &replaceme
         truncateTrees(start + 1);
     }
     if (left > 0) {
+        materialize(start + 1);
         Bucket &b = buckets[start + 1];
         qint64 heights = 0;
         int laidOut = 0;
@@ -266,6 +292,7 @@ void BlockHeights::replace(int first, int removed, const QList<qreal> &replaceme
             laidOut += (b.entries[i] & laidOutBit) ? 1 : 0;
         }
         b.entries.erase(b.entries.begin(), b.entries.begin() + left);
+        b.count -= left;
         b.laidOut -= laidOut;
         laidOutTotal -= laidOut;
         adjust(start + 1, -heights, -left);
@@ -281,6 +308,7 @@ void BlockHeights::replace(int first, int removed, const QList<qreal> &replaceme
     }
     Bucket &target = buckets[start];
     target.entries.insert(target.entries.begin() + offset, values.begin(), values.end());
+    target.count += int(values.size());
     adjust(start, added, int(values.size()));
     rebalance(start);
 }
@@ -303,11 +331,14 @@ void BlockHeights::rebalance(int bucket)
         return;
     }
     // A short bucket joins its neighbour.
-    if (int(buckets[bucket].entries.size()) < bucketSize / 4 && buckets.size() > 1) {
+    if (buckets[bucket].count < bucketSize / 4 && buckets.size() > 1) {
         const int into = bucket + 1 < int(buckets.size()) ? bucket : bucket - 1;
+        materialize(into);
+        materialize(into + 1);
         Bucket &a = buckets[into];
         Bucket &b = buckets[into + 1];
         a.entries.insert(a.entries.end(), b.entries.begin(), b.entries.end());
+        a.count += b.count;
         a.sum += b.sum;
         a.laidOut += b.laidOut;
         buckets.erase(buckets.begin() + into + 1);
@@ -315,14 +346,18 @@ void BlockHeights::rebalance(int bucket)
         bucket = into;
     }
     // A long one is cut into buckets of the usual size.
-    const int size = int(buckets[bucket].entries.size());
-    if (size > 2 * bucketSize) {
+    const int size = buckets[bucket].count;
+    if (size <= 2 * bucketSize) {
+        compact(bucket);
+    } else {
+        materialize(bucket);
         std::vector<Bucket> pieces;
         const std::vector<std::uint32_t> &entries = buckets[bucket].entries;
         for (int from = 0; from < size; from += bucketSize) {
             const int to = size - from < 2 * bucketSize ? size : from + bucketSize;
             Bucket piece;
             piece.entries.assign(entries.begin() + from, entries.begin() + to);
+            piece.count = to - from;
             for (const std::uint32_t value : piece.entries) {
                 piece.sum += value & heightMask;
                 piece.laidOut += (value & laidOutBit) ? 1 : 0;
@@ -332,9 +367,12 @@ void BlockHeights::rebalance(int bucket)
                 break;
         }
         buckets.erase(buckets.begin() + bucket);
+        const int added = int(pieces.size());
         buckets.insert(buckets.begin() + bucket, std::make_move_iterator(pieces.begin()),
                        std::make_move_iterator(pieces.end()));
         truncateTrees(bucket);
+        for (int i = bucket; i < bucket + added; ++i)
+            compact(i);
     }
 }
 
@@ -345,12 +383,32 @@ QList<int> BlockHeights::laidOutBlocks() const
     int base = 0;
     for (const Bucket &bucket : buckets) {
         if (bucket.laidOut > 0) {
-            for (int i = 0; i < int(bucket.entries.size()); ++i) {
+            for (int i = 0; i < bucket.count; ++i) {
                 if (bucket.entries[i] & laidOutBit)
                     numbers.append(base + i);
             }
         }
-        base += int(bucket.entries.size());
+        base += bucket.count;
     }
     return numbers;
+}
+
+void BlockHeights::materialize(int bucket)
+{
+    Bucket &b = buckets[bucket];
+    if (b.entries.empty() && b.count > 0)
+        b.entries.assign(b.count, b.uniform);
+}
+
+void BlockHeights::compact(int bucket)
+{
+    Bucket &b = buckets[bucket];
+    if (b.entries.empty() || b.laidOut > 0)
+        return;
+    const std::uint32_t first = b.entries.front();
+    if (std::all_of(b.entries.begin(), b.entries.end(),
+                    [first](std::uint32_t value) { return value == first; })) {
+        b.uniform = first;
+        b.entries = std::vector<std::uint32_t>();
+    }
 }

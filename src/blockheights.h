@@ -8,7 +8,8 @@
 
 // The heights of a document's blocks by block number, and which of them the
 // layout has laid out. Heights are whole pixels, as the layout's lines stand
-// at whole pixels; each block costs four bytes.
+// at whole pixels. A block costs four bytes, and nothing where a run of blocks
+// has one height and none is laid out (a text's many lines of one line each).
 //
 // The blocks are kept in buckets of about a thousand, each with its height
 // sum and its number of laid-out blocks, and the buckets' sums and sizes in
@@ -57,9 +58,13 @@ private:
     static constexpr std::uint32_t laidOutBit = 0x80000000u;
     static constexpr std::uint32_t heightMask = 0x7fffffffu;
 
+    // A bucket whose blocks all have one height and none is laid out keeps
+    // only that height (`uniform`), and no entries.
     struct Bucket
     {
         std::vector<std::uint32_t> entries;
+        int count = 0;
+        std::uint32_t uniform = 0;
         qint64 sum = 0;
         int laidOut = 0;
     };
@@ -76,6 +81,9 @@ private:
     void truncateTrees(int valid);
     // Splits an overlong bucket and merges a short one with a neighbour.
     void rebalance(int bucket);
+    // Gives a bucket of one height its entries, and takes them back.
+    void materialize(int bucket);
+    void compact(int bucket);
 
     std::vector<Bucket> buckets;
     int count = 0;

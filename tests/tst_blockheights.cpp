@@ -144,10 +144,16 @@ void TestBlockHeights::randomChangesMatchPlainSums_data()
     QTest::addColumn<int>("blocks");
     QTest::addColumn<int>("largest"); // the most blocks one change removes or inserts
     QTest::addColumn<int>("every");   // compared in full after every this many changes
-    QTest::newRow("within one bucket") << 300 << 5 << 1;
-    QTest::newRow("across buckets, small edits") << 6 * BlockHeights::bucketSize << 40 << 20;
+    QTest::addColumn<int>("kinds");   // how many heights the blocks have
+    QTest::newRow("within one bucket") << 300 << 5 << 1 << 4;
+    QTest::newRow("across buckets, small edits") << 6 * BlockHeights::bucketSize << 40 << 20 << 4;
     QTest::newRow("across buckets, pastes and cuts of thousands")
-        << 6 * BlockHeights::bucketSize << 3 * BlockHeights::bucketSize << 20;
+        << 6 * BlockHeights::bucketSize << 3 * BlockHeights::bucketSize << 20 << 4;
+    // Mostly one height, as the lines of a text: buckets of one height keep
+    // no entries until a block in them differs.
+    QTest::newRow("one height, small edits") << 6 * BlockHeights::bucketSize << 40 << 20 << 1;
+    QTest::newRow("one height, pastes and cuts of thousands")
+        << 6 * BlockHeights::bucketSize << 3 * BlockHeights::bucketSize << 20 << 1;
 }
 
 void TestBlockHeights::randomChangesMatchPlainSums()
@@ -155,10 +161,11 @@ void TestBlockHeights::randomChangesMatchPlainSums()
     QFETCH(int, blocks);
     QFETCH(int, largest);
     QFETCH(int, every);
+    QFETCH(int, kinds);
     QRandomGenerator random(7);
     Plain plain;
     for (int i = 0; i < blocks; ++i) {
-        plain.values << 14 * (1 + random.bounded(4));
+        plain.values << 14 * (1 + random.bounded(kinds));
         plain.laidOut << false;
     }
     BlockHeights heights;
@@ -169,7 +176,7 @@ void TestBlockHeights::randomChangesMatchPlainSums()
         const int what = random.bounded(4);
         if (what == 0 && first < size) {
             // A block laid out, or its layout dropped, with its true height.
-            plain.values[first] = 14 * random.bounded(5);
+            plain.values[first] = 14 * (kinds == 1 ? 1 + random.bounded(2) : random.bounded(5));
             plain.laidOut[first] = random.bounded(3) > 0;
             heights.set(first, plain.values[first], plain.laidOut[first]);
         } else if (what == 1 && first < size) {
@@ -180,7 +187,7 @@ void TestBlockHeights::randomChangesMatchPlainSums()
             const int count = random.bounded(qMin(largest, size - first) + 1);
             QList<qreal> replacement;
             for (int i = random.bounded(largest + 1); i > 0; --i)
-                replacement << 14 * (1 + random.bounded(3));
+                replacement << 14 * (1 + random.bounded(qMin(kinds, 3)));
             heights.replace(first, count, replacement);
             plain.replace(first, count, replacement);
         }
