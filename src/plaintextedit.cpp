@@ -3,12 +3,25 @@
 #include "documentfile.h"
 #include "lazydocumentlayout.h"
 
+#include <QAbstractUndoItem>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+namespace {
+
+// Changes nothing: it only keeps the step it ends apart from the next one.
+class UndoStepEnd : public QAbstractUndoItem
+{
+public:
+    void undo() override {}
+    void redo() override {}
+};
+
+} // namespace
 
 PlainTextEdit::PlainTextEdit(QWidget *parent) : QTextEdit(parent)
 {
@@ -139,9 +152,16 @@ void PlainTextEdit::insertFromMimeData(const QMimeData *source)
     if (isReadOnly() || !canInsertFromMimeData(source))
         return;
     QTextCursor cursor = textCursor();
+    // A paste is one undo step of its own. Outside an edit block the document
+    // would merge a one-line paste with the typing before it, and the typing
+    // after it would join the paste, so the step ends in an item that cannot
+    // merge with anything.
+    cursor.beginEditBlock();
     // Without a format of its own the pasted text would take the character
     // format at the cursor; plain text has none to keep.
     cursor.insertText(source->text(), QTextCharFormat());
+    document()->appendUndoItem(new UndoStepEnd);
+    cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
 }

@@ -72,6 +72,8 @@ private slots:
     void insertsPlainTextOnly_data();
     void insertsPlainTextOnly();
     void givesOutPlainTextOnly();
+    void pasteIsOneUndoStep_data();
+    void pasteIsOneUndoStep();
     void fontIsTheToolkitDefault();
 };
 
@@ -160,6 +162,73 @@ void TestPlainTextEdit::givesOutPlainTextOnly()
         QCOMPARE(data->text(), text);
     }
     QVERIFY(editor.document()->isEmpty()); // the cut took it
+}
+
+void TestPlainTextEdit::pasteIsOneUndoStep_data()
+{
+    QTest::addColumn<QString>("typedBefore");
+    QTest::addColumn<bool>("selectBefore"); // the paste replaces "bc"
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("typedAfter");
+    QTest::addColumn<QStringList>("undone"); // the text after each Ctrl+Z
+
+    QTest::newRow("one line after typing")
+        << "x" << false << "one" << QString() << QStringList{"abcx", "abc"};
+    QTest::newRow("one line, then typing") << "x" << false << "one"
+                                           << "kl" << QStringList{"abcxone", "abcx", "abc"};
+    QTest::newRow("one line into a word being typed")
+        << "xy" << false << "-"
+        << "z" << QStringList{"abcxy-", "abcxy", "abc"};
+    QTest::newRow("several lines, then typing")
+        << "x" << false << "one\ntwo"
+        << "k" << QStringList{"abcxone\ntwo", "abcx", "abc"};
+    QTest::newRow("ending in a line break, then typing")
+        << "x" << false << "one\n"
+        << "k" << QStringList{"abcxone\n", "abcx", "abc"};
+    QTest::newRow("over a selection") << QString() << true << "one"
+                                      << "k" << QStringList{"aone", "abc"};
+}
+
+// Ctrl+Z takes back a paste alone: not what was typed before it, and not
+// what was typed after it; Ctrl+Shift+Z brings every step back in turn.
+void TestPlainTextEdit::pasteIsOneUndoStep()
+{
+    QFETCH(QString, typedBefore);
+    QFETCH(bool, selectBefore);
+    QFETCH(QString, pasted);
+    QFETCH(QString, typedAfter);
+    QFETCH(QStringList, undone);
+
+    PlainTextEdit editor;
+    editor.setPlainText(QStringLiteral("abc"));
+    QTest::keyClick(&editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(&editor, typedBefore);
+    if (selectBefore) {
+        QTest::keyClick(&editor, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(&editor, Qt::Key_Left, Qt::ShiftModifier);
+    }
+    QApplication::clipboard()->setText(pasted);
+    QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClicks(&editor, typedAfter);
+    const QString full = editor.toPlainText();
+    const int end = editor.textCursor().position();
+
+    QStringList seen;
+    for (int step = 0; step < undone.size(); ++step) {
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier);
+        seen << editor.toPlainText();
+    }
+    QCOMPARE(seen, undone);
+    QVERIFY(!editor.document()->isUndoAvailable());
+
+    QStringList redone;
+    for (int step = 0; step < undone.size(); ++step) {
+        QTest::keyClick(&editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        redone.prepend(editor.toPlainText());
+    }
+    QCOMPARE(redone.first(), full);
+    QCOMPARE(redone.mid(1), undone.mid(0, undone.size() - 1));
+    QCOMPARE(editor.textCursor().position(), end);
 }
 
 void TestPlainTextEdit::fontIsTheToolkitDefault()
