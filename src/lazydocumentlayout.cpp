@@ -169,21 +169,19 @@ void LazyDocumentLayout::layOutLines(const QTextBlock &block) const
     if (format.nonBreakableLines() || doc->pageSize().width() < 0)
         option.setWrapMode(QTextOption::ManualWrap);
 
-    // Words wrap, and a line that holds a word wider than itself is laid
-    // out again breaking anywhere, as the toolkit's layout does. A line that
-    // starts in a long stretch is tried breaking anywhere first: if that
-    // line still ends inside the stretch, word wrap would have overflowed
-    // and come to the very same line, without searching the whole stretch.
+    // The text engine breaks a word longer than the line anywhere itself. A
+    // line that starts in a long stretch is tried breaking anywhere first:
+    // looking for the word's end from every line in it would be quadratic,
+    // and if that line still ends inside the stretch, the engine would have
+    // broken it there too.
     const bool wordOrAnywhere = option.wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
-    QTextOption words = option;
     QTextOption anywhere = option;
-    words.setWrapMode(QTextOption::WordWrap);
     anywhere.setWrapMode(QTextOption::WrapAnywhere);
     const QList<Stretch> stretches =
         wordOrAnywhere ? longStretches(block.text()) : QList<Stretch>();
 
     QTextLayout *layout = block.layout();
-    layout->setTextOption(wordOrAnywhere ? words : option);
+    layout->setTextOption(option);
     const qreal width = lineWidth();
     qreal y = 0;
     int stretch = 0;
@@ -199,7 +197,7 @@ void LazyDocumentLayout::layOutLines(const QTextBlock &block) const
         if (stretch < stretches.size() && stretches[stretch].start <= start) {
             layout->setTextOption(anywhere);
             line.setLineWidth(width);
-            layout->setTextOption(words);
+            layout->setTextOption(option);
             done = line.textStart() + line.textLength() < stretches[stretch].end;
         }
         if (!done) {
@@ -207,18 +205,27 @@ void LazyDocumentLayout::layOutLines(const QTextBlock &block) const
             // A line that does not wrap is as wide as its text.
             if (option.wrapMode() == QTextOption::NoWrap || width >= unlimitedWidth)
                 line.setLineWidth(line.naturalTextWidth());
-            if (wordOrAnywhere && line.naturalTextWidth() > line.width()) {
+        }
+        // The engine may still give a line more than the width: glyphs that
+        // reach a fraction of a pixel past it, or a word it may not break.
+        // The line is laid out once more breaking anywhere, but as wide as it
+        // came out, as the toolkit's layout does: a word is not broken for a
+        // fraction of a pixel, and the line reaches past the margin instead.
+        // (The toolkit's layout then wraps the rest of the paragraph at word
+        // boundaries only, so that a later word longer than the line runs past
+        // the margin unbroken; here it is broken, as in every other paragraph.)
+        if (line.naturalTextWidth() > width) {
+            if (wordOrAnywhere)
                 layout->setTextOption(anywhere);
-                line.setLineWidth(width);
-                layout->setTextOption(words);
-            }
+            line.setLineWidth(qMax(line.naturalTextWidth(), width));
+            if (wordOrAnywhere)
+                layout->setTextOption(option);
         }
         line.setPosition(QPointF(0, y));
         y += advanceOf(line);
         widestLine = qMax(widestLine, line.naturalTextWidth());
     }
     layout->endLayout();
-    layout->setTextOption(option);
 }
 
 void LazyDocumentLayout::ensureLaidOut(const QTextBlock &block) const
@@ -365,9 +372,10 @@ void LazyDocumentLayout::prepareForPageStep(const QTextBlock &cursorBlock, bool 
 QSizeF LazyDocumentLayout::documentSize() const
 {
     const qreal page = document()->pageSize().width();
-    qreal width = page > 0 ? page : 0;
-    if (page <= 0 || document()->defaultTextOption().wrapMode() == QTextOption::NoWrap)
-        width = qMax(width, widestLine + 2 * margin());
+    // As wide as the page, or as the widest line laid out where that reaches
+    // past it: the scroll range is then that width, rounded as the editor
+    // rounds it, as with the toolkit's layout.
+    const qreal width = qMax<qreal>(page > 0 ? page : 0, widestLine + 2 * margin());
     return QSizeF(width, heights.total() + 2 * margin());
 }
 
