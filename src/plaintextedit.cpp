@@ -3,6 +3,7 @@
 #include "documentfile.h"
 #include "lazydocumentlayout.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAbstractUndoItem>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -10,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+
+#include <QtMath>
 
 namespace {
 
@@ -28,6 +31,71 @@ PlainTextEdit::PlainTextEdit(QWidget *parent) : QTextEdit(parent)
     setAcceptRichText(false);
     // Only what is shown is laid out, however long the document.
     document()->setDocumentLayout(new LazyDocumentLayout(document()));
+    connect(this, SIGNAL(selectionChanged()), this, SLOT(repaintSelection()));
+    // What the toolkit's text control repaints (a changed block, the caret as
+    // it moves and blinks) it repaints within the boxes of lines, but glyphs
+    // reach past them: the tail of a j into the margin, a mark above a
+    // letter, the caret's direction mark a pixel above its line.
+    for (QObject *child : children()) {
+        if (child->inherits("QWidgetTextControl"))
+            connect(child, SIGNAL(updateRequest(QRectF)), this, SLOT(repaintWithReach(QRectF)));
+    }
+}
+
+int PlainTextEdit::reach() const
+{
+    return fontMetrics().lineSpacing();
+}
+
+void PlainTextEdit::repaintWithReach(const QRectF &rect)
+{
+    // An invalid rectangle repaints everything already.
+    if (!rect.isValid())
+        return;
+    const QRect shown =
+        rect.translated(-horizontalScrollBar()->value(), -verticalScrollBar()->value())
+            .toAlignedRect();
+    const QRect rows(0, shown.top() - reach(), viewport()->width(), shown.height() + 2 * reach());
+    if (rows.intersects(viewport()->rect()))
+        viewport()->update(rows);
+}
+
+QRect PlainTextEdit::rowsBetween(int start, int end) const
+{
+    const int first = cursorForPosition(QPoint(0, 0)).position();
+    const int last =
+        cursorForPosition(QPoint(viewport()->width(), viewport()->height())).position();
+    if (end < first || start > last)
+        return QRect();
+    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    const int y = verticalScrollBar()->value();
+    int top = 0;
+    if (start >= first)
+        top = qFloor(layout->blockBoundingRect(document()->findBlock(start)).top()) - y;
+    int bottom = viewport()->height();
+    if (end <= last)
+        bottom = qCeil(layout->blockBoundingRect(document()->findBlock(end)).bottom()) - y;
+    return QRect(0, top - reach(), viewport()->width(), bottom - top + 2 * reach());
+}
+
+void PlainTextEdit::repaintSelection()
+{
+    // The toolkit repaints the lines of the old and the new selection, but
+    // only their boxes. A block with a selection in it is drawn clipped to
+    // its box, and one without is not: glyphs that reach past it (a tail
+    // into the margin, a mark above a letter) would keep what they were, in
+    // every line of the block. So the blocks of both are repainted whole.
+    const QTextCursor cursor = textCursor();
+    const QRect old = rowsBetween(selectionStart, selectionEnd);
+    selectionStart = cursor.selectionStart();
+    selectionEnd = cursor.selectionEnd();
+    const QRect now = rowsBetween(selectionStart, selectionEnd);
+    if (!old.isNull() && selectionStart != selectionEnd)
+        viewport()->update(old | now);
+    else if (!old.isNull())
+        viewport()->update(old);
+    else if (selectionStart != selectionEnd)
+        viewport()->update(now);
 }
 
 LazyDocumentLayout *PlainTextEdit::lazyLayout() const

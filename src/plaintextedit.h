@@ -37,15 +37,27 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
+private slots:
+    void repaintSelection();
+    void repaintWithReach(const QRectF &rect);
+
 private:
     LazyDocumentLayout *lazyLayout() const;
     // Moves the scroll bar where the layout's corrections put the view's top,
     // and repaints what moved on screen.
     void applyCorrections();
 
+    // How far glyphs and the caret may reach past the box of their line.
+    int reach() const;
+    // The rows of the view from the block of `start` to the block of `end`.
+    QRect rowsBetween(int start, int end) const;
+
     // Set while the view follows a correction: the text on screen has not
     // moved, so no pixels may be scrolled.
     bool following = false;
+    // The selection as last drawn.
+    int selectionStart = 0;
+    int selectionEnd = 0;
 };
 
 #endif
