@@ -8,6 +8,7 @@
 #include <QAccessibleTextInterface>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -200,10 +201,32 @@ QString Twin::difference()
                                    .arg(b.width());
         }
     }
-    const QString pixels = imageDifference(ourPicture, theirPicture);
+    QImage ourPixels = ourPicture;
+    QImage theirPixels = theirPicture;
+    // The toolkit's layout draws up to the right margin of a document as wide
+    // as its widest line, which may lie in text the editor has not laid out
+    // yet: then what reaches into that margin is not compared.
+    const qreal ourWidth = ours.document()->documentLayout()->documentSize().width();
+    const qreal theirWidth = theirs.document()->documentLayout()->documentSize().width();
+    if (ourWidth != theirWidth &&
+        qobject_cast<LazyDocumentLayout *>(ours.document()->documentLayout())->laidOutBlockCount() <
+            ours.document()->blockCount()) {
+        const int margin = qFloor(qMin(ourWidth, theirWidth) - ours.document()->documentMargin()) -
+                           ours.horizontalScrollBar()->value();
+        for (QImage *picture : {&ourPixels, &theirPixels}) {
+            QPainter painter(picture);
+            painter.fillRect(QRect(margin, 0, picture->width(), picture->height()), Qt::white);
+        }
+    }
+    const QString pixels = imageDifference(ourPixels, theirPixels);
     if (!pixels.isEmpty())
         return QStringLiteral("the viewports differ: ") + pixels;
-    if (ours.cursorRect() != theirs.cursorRect()) {
+    // Where the caret is, when either shows it: far outside the view, the
+    // text between it and the view is only estimated.
+    const QRect view = ours.viewport()->rect();
+    const bool caretShown =
+        view.intersects(ours.cursorRect()) || view.intersects(theirs.cursorRect());
+    if (caretShown && ours.cursorRect() != theirs.cursorRect()) {
         return QStringLiteral("cursor rectangle (%1,%2 %3x%4), the toolkit's (%5,%6 %7x%8)")
             .arg(ours.cursorRect().x())
             .arg(ours.cursorRect().y())
@@ -214,14 +237,15 @@ QString Twin::difference()
             .arg(theirs.cursorRect().width())
             .arg(theirs.cursorRect().height());
     }
-    // The scroll range, where ours knows it: it only knows a height it has
-    // laid out.
+    // The scroll ranges, where ours knows them: it only knows a height, and
+    // a line wider than the page, that it has laid out.
     const QScrollBar *ourBar = ours.verticalScrollBar();
     const QScrollBar *theirBar = theirs.verticalScrollBar();
     const auto *lazy = qobject_cast<LazyDocumentLayout *>(ours.document()->documentLayout());
     if (!lazy)
         return QStringLiteral("the editor has lost its layout");
-    if (lazy->laidOutBlockCount() == ours.document()->blockCount() &&
+    const bool known = lazy->laidOutBlockCount() == ours.document()->blockCount();
+    if (known &&
         (ourBar->maximum() != theirBar->maximum() || ourBar->value() != theirBar->value())) {
         return QStringLiteral("scroll bar at %1 of %2, the toolkit's at %3 of %4")
             .arg(ourBar->value())
@@ -229,8 +253,11 @@ QString Twin::difference()
             .arg(theirBar->value())
             .arg(theirBar->maximum());
     }
-    if (ours.horizontalScrollBar()->maximum() != theirs.horizontalScrollBar()->maximum())
-        return QStringLiteral("the horizontal scroll ranges differ");
+    if (known && ours.horizontalScrollBar()->maximum() != theirs.horizontalScrollBar()->maximum()) {
+        return QStringLiteral("horizontal scroll range %1, the toolkit's %2")
+            .arg(ours.horizontalScrollBar()->maximum())
+            .arg(theirs.horizontalScrollBar()->maximum());
+    }
 
     // Clicks, on a grid over the view, in the margins and below the text.
     const QSize size = ours.viewport()->size();
