@@ -223,7 +223,12 @@ void LazyDocumentLayout::layOutLines(const QTextBlock &block) const
         }
         line.setPosition(QPointF(0, y));
         y += advanceOf(line);
-        widestLine = qMax(widestLine, line.naturalTextWidth());
+        if (line.naturalTextWidth() > widestLine) {
+            // The document grows wider when the line reaches past the page.
+            if (line.naturalTextWidth() > width)
+                sizeChanged = true;
+            widestLine = line.naturalTextWidth();
+        }
     }
     layout->endLayout();
 }
@@ -486,12 +491,22 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     const QRectF clip = context.clip.isValid() ? context.clip & content : content;
     const int cursorWidth = property("cursorWidth").isValid() ? property("cursorWidth").toInt() : 1;
 
+    // A line's glyphs may reach a little past its box (a dot below an
+    // Arabic letter, a tail), into the area asked for: the blocks just above
+    // and below it are drawn too, and the painter keeps what they draw to
+    // that area. Only where they are laid out already: laying out text
+    // outside the area would correct estimates for nothing on screen.
+    const QRectF reach = clip.adjusted(0, -lineAdvance, 0, lineAdvance);
+
     int number = heights.indexAt(clip.top() - margin());
+    if (isLaidOut(number - 1) && blockTop(number) > reach.top())
+        --number;
     for (QTextBlock block = doc->findBlockByNumber(number); block.isValid();
          block = block.next(), ++number) {
-        ensureLaidOut(block);
-        if (blockTop(number) > clip.bottom())
+        if (blockTop(number) > clip.bottom() &&
+            (!isLaidOut(number) || blockTop(number) > reach.bottom()))
             break;
+        ensureLaidOut(block);
         QTextLayout *layout = block.layout();
         const int position = block.position();
         const int length = block.length();
@@ -521,7 +536,7 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
         }
         const QPen pen = painter->pen();
         painter->setPen(context.palette.color(QPalette::Text));
-        layout->draw(painter, QPointF(0, 0), ranges, clip);
+        layout->draw(painter, QPointF(0, 0), ranges, reach);
         painter->setPen(pen);
 
         if (context.cursorPosition >= position && context.cursorPosition < position + length) {
@@ -543,6 +558,7 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     QTextDocument *doc = document();
     compensating = false;
     const qreal oldTotal = heights.total();
+    const qreal oldWidth = documentSize().width();
     const int blockCount = doc->blockCount();
 
     // The document asks for a whole new layout whenever its width, font or
@@ -611,7 +627,8 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     if (anchorBlock >= 0)
         keepViewAfterRelayout(anchorBlock, anchorOffset);
 
-    const bool resized = heights.total() != oldTotal || newSpan != oldSpan || everything || stale;
+    const bool resized = heights.total() != oldTotal || newSpan != oldSpan || everything || stale ||
+                         documentSize().width() != oldWidth;
     sizeChanged = false;
     movedFrom = -1; // said at once, below
     if (resized)

@@ -11,6 +11,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <QtMath>
 
@@ -117,8 +118,16 @@ void PlainTextEdit::applyCorrections()
     // The scroll range must hold the new top before the view moves there.
     if (target < bar->value())
         bar->setValue(target);
-    if (correction.resized)
+    if (correction.resized) {
         layout->announceSize();
+        // What reaches into the right margin is drawn up to the document's
+        // width.
+        const qreal width = layout->documentSize().width();
+        if (width != shownWidth) {
+            shownWidth = width;
+            viewport()->update();
+        }
+    }
     bar->setValue(target);
     following = false;
     layout->setViewTop(bar->value());
@@ -220,14 +229,14 @@ void PlainTextEdit::insertFromMimeData(const QMimeData *source)
     if (isReadOnly() || !canInsertFromMimeData(source))
         return;
     QTextCursor cursor = textCursor();
-    // A paste is one undo step of its own. Outside an edit block the document
-    // would merge a one-line paste with the typing before it, and the typing
-    // after it would join the paste, so the step ends in an item that cannot
-    // merge with anything.
+    // A paste is one undo step of its own. The document would merge typing
+    // after a one-line paste into it, so the step ends in an item that
+    // cannot merge with anything.
     cursor.beginEditBlock();
-    // Without a format of its own the pasted text would take the character
-    // format at the cursor; plain text has none to keep.
-    cursor.insertText(source->text(), QTextCharFormat());
+    // As a fragment of plain text, as the toolkit's editor pastes, so that
+    // undo and redo leave the cursor where they leave it there; the text
+    // takes no character format from the cursor.
+    cursor.insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
     document()->appendUndoItem(new UndoStepEnd);
     cursor.endEditBlock();
     setTextCursor(cursor);

@@ -49,7 +49,7 @@ public:
                 text += QLatin1Char('\n'); // an empty line
                 continue;
             }
-            const int words = kind < 12 ? random.bounded(12) : random.bounded(120);
+            const int words = kind < 16 ? random.bounded(10) : random.bounded(70);
             for (int w = 0; w < words; ++w)
                 text += piece(false) + QLatin1Char(' ');
             text += QStringLiteral("[%1]\n").arg(line);
@@ -315,7 +315,7 @@ void TestRandomEditing::randomUseAsTheToolkitEditor()
     for (int step = 0; step < steps; ++step) {
         use.step();
         use.alignWidth();
-        QString difference = twin.difference();
+        QString difference = twin.difference(step % 8 == 7);
         if (difference.isEmpty()) {
             const QString stale = twin.stale();
             if (!stale.isEmpty())

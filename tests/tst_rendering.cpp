@@ -354,8 +354,8 @@ void TestRendering::noStalePixelsOnScreen_data()
         QTest::keyClick(&t.ours, Qt::Key_Down);
         QTest::keyClick(&t.ours, Qt::Key_Return);
         QTest::keyClick(&t.ours, Qt::Key_Up);
-        for (const QString &word : {QStringLiteral("سلام"), QStringLiteral(" שלום"),
-                                    QStringLiteral(" نجيب")}) {
+        for (const QString &word :
+             {QStringLiteral("سلام"), QStringLiteral(" שלום"), QStringLiteral(" نجيب")}) {
             t.type(word);
             QCOMPARE(t.stale(), QString());
         }

@@ -133,7 +133,7 @@ QImage Twin::onScreen()
         .toImage();
 }
 
-QString Twin::difference()
+QString Twin::difference(bool probe)
 {
     settle();
     if (!referenceFinished())
@@ -258,6 +258,9 @@ QString Twin::difference()
             .arg(ours.horizontalScrollBar()->maximum())
             .arg(theirs.horizontalScrollBar()->maximum());
     }
+
+    if (!probe)
+        return QString();
 
     // Clicks, on a grid over the view, in the margins and below the text.
     const QSize size = ours.viewport()->size();

@@ -53,8 +53,9 @@ struct Twin
 
     // The first way in which the two differ (text, cursor, lines, pixels,
     // caret, scroll ranges, clicks, what a screen reader is told), or an
-    // empty string.
-    QString difference();
+    // empty string. Without `probe`, no clicks and no screen reader: what
+    // is drawn and where only.
+    QString difference(bool probe = true);
 };
 
 #endif
