@@ -38,9 +38,37 @@ PlainTextEdit::PlainTextEdit(QWidget *parent) : QTextEdit(parent)
     // reach past them: the tail of a j into the margin, a mark above a
     // letter, the caret's direction mark a pixel above its line.
     for (QObject *child : children()) {
-        if (child->inherits("QWidgetTextControl"))
+        if (child->inherits("QWidgetTextControl")) {
             connect(child, SIGNAL(updateRequest(QRectF)), this, SLOT(repaintWithReach(QRectF)));
+            // The caret is shown through this editor's own slot, which
+            // then calls the toolkit's: it must know where the view was.
+            if (disconnect(child, SIGNAL(visibilityRequest(QRectF)), this,
+                           SLOT(_q_ensureVisible(QRectF)))) {
+                connect(child, SIGNAL(visibilityRequest(QRectF)), this, SLOT(showCaret(QRectF)));
+            }
+        }
     }
+}
+
+void PlainTextEdit::showCaret(const QRectF &rect)
+{
+    // The toolkit's editor scrolls to show the caret (`rect`) at the view's
+    // top or bottom edge, in coordinates that the estimates of the text
+    // above it gave. Laying out what the scroll passes over corrects them,
+    // and with them where the caret stands: it is brought back to that edge,
+    // where the toolkit's layout, which knows every height, puts it.
+    QScrollBar *bar = verticalScrollBar();
+    const int before = bar->value();
+    QMetaObject::invokeMethod(this, "_q_ensureVisible", Q_ARG(QRectF, rect));
+    if (bar->value() == before)
+        return;
+    const QRect asked = rect.toRect();
+    const bool atTop = asked.y() < before;
+    applyCorrections();
+    const QRect caret = cursorRect();
+    const int by = atTop ? caret.y() : caret.y() + caret.height() - viewport()->height();
+    if (by != 0)
+        bar->setValue(bar->value() + by);
 }
 
 int PlainTextEdit::reach() const

@@ -40,6 +40,7 @@ protected:
 private slots:
     void repaintSelection();
     void repaintWithReach(const QRectF &rect);
+    void showCaret(const QRectF &rect);
 
 private:
     LazyDocumentLayout *lazyLayout() const;

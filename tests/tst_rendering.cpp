@@ -21,6 +21,7 @@
 #include <QRawFont>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 
 #include <functional>
 
@@ -33,6 +34,28 @@ QString repeated(const QString &piece, int times)
     QString text;
     for (int i = 0; i < times; ++i)
         text += piece;
+    return text;
+}
+
+// Lines of many lengths, of narrow and of wide letters, so that their
+// estimated heights are far from the truth.
+QString unevenLines(int count)
+{
+    QString text;
+    const QString letters = QStringLiteral("iWmlM");
+    for (int i = 0; i < count; ++i) {
+        const QString word(1 + (i * 5) % 9, letters[i % letters.size()]);
+        text += repeated(word + QLatin1Char(' '), (i * 37) % 41) + QStringLiteral("[%1]\n").arg(i);
+    }
+    return text;
+}
+
+// Lines of narrow letters, far shorter than their estimated heights.
+QString narrowLines(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += repeated(QStringLiteral("iiiii "), (i * 37) % 61) + QLatin1Char('\n');
     return text;
 }
 
@@ -207,6 +230,49 @@ void TestRendering::drawsAsTheToolkitLayout_data()
         t.wheel(-4);
         t.click(QPoint(120, 140));
         t.key(Qt::Key_Down, Qt::ShiftModifier);
+    }) << QString();
+    QTest::newRow("undo after typing and a one-line paste") << Script([](Twin &t) {
+        t.setText(QStringLiteral("abc"));
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        t.type(QStringLiteral("x"));
+        QApplication::clipboard()->setText(QStringLiteral("one"));
+        t.key(Qt::Key_V, Qt::ControlModifier);
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(t.ours.toPlainText(), QStringLiteral("abcx"));
+    }) << QString();
+    QTest::newRow("a resize, then the scroll bar at its end") << Script([](Twin &t) {
+        t.setText(unevenLines(186));
+        t.resize(QSize(405, 159));
+        for (QTextEdit *edit : t.both()) {
+            QScrollBar *bar = edit->verticalScrollBar();
+            bar->setSliderDown(true);
+            bar->setSliderPosition(bar->maximum());
+            bar->setSliderDown(false);
+        }
+        t.settle();
+        // The end of the text is shown.
+        const QRect last = t.ours.cursorRect(QTextCursor(t.ours.document()->lastBlock()));
+        QVERIFY2(last.bottom() < t.ours.viewport()->height(),
+                 qPrintable(QString::number(last.y())));
+    }) << QString();
+    // Lines of narrow letters, shorter than their estimate: the caret is
+    // shown at the view's bottom where the estimates put it, and the
+    // corrections of the text scrolled over must not leave it above.
+    QTest::newRow("a paste into an empty text, the caret at the bottom") << Script([](Twin &t) {
+        t.resize(QSize(428, 462));
+        t.setText(QString());
+        QApplication::clipboard()->setText(narrowLines(40));
+        t.key(Qt::Key_V, Qt::ControlModifier);
+    }) << QString();
+    QTest::newRow("pastes, a resize, Ctrl+Home and Ctrl+End") << Script([](Twin &t) {
+        t.setText(narrowLines(30));
+        QApplication::clipboard()->setText(narrowLines(60));
+        t.key(Qt::Key_V, Qt::ControlModifier);
+        t.key(Qt::Key_Home, Qt::ControlModifier);
+        t.key(Qt::Key_V, Qt::ControlModifier);
+        t.resize(QSize(330, 260));
+        t.key(Qt::Key_Home, Qt::ControlModifier);
+        t.key(Qt::Key_End, Qt::ControlModifier);
     }) << QString();
     QTest::newRow("alignment and direction changed") << Script([](Twin &t) {
         t.setText(sampleText(20));
