@@ -25,6 +25,28 @@ QImage rendered(QTextEdit *edit)
     return edit->viewport()->grab().toImage();
 }
 
+// Whether the text engine's answer for where a character stands in a laid-out
+// block depends on what that layout went through before: at some boundaries
+// of directions, the same text in the same lines, laid out afresh, puts the
+// caret elsewhere. There, the two editors may be told different places and
+// neither is wrong.
+bool unsettledCaret(const QTextBlock &block, int offset)
+{
+    const QTextLayout *laidOut = block.layout();
+    const int position = offset - block.position();
+    QTextLayout fresh(block.text(), block.document()->defaultFont());
+    fresh.setTextOption(laidOut->textOption());
+    fresh.beginLayout();
+    for (int i = 0; i < laidOut->lineCount(); ++i) {
+        QTextLine line = fresh.createLine();
+        line.setLeadingIncluded(true);
+        line.setNumColumns(laidOut->lineAt(i).textLength(), laidOut->lineAt(i).width());
+    }
+    fresh.endLayout();
+    const qreal x = fresh.lineForTextPosition(position).cursorToX(position);
+    return x != laidOut->lineForTextPosition(position).cursorToX(position);
+}
+
 } // namespace
 
 Twin::Twin(QSize size, const QFont &font)
@@ -177,10 +199,28 @@ QString Twin::difference(bool probe)
             return where + QStringLiteral("%1 lines, the toolkit's %2")
                                .arg(l->lineCount())
                                .arg(m->lineCount());
+        // After a line wider than the page, the toolkit's layout goes on
+        // wrapping that paragraph at word boundaries only, and its option
+        // says so; the editor's goes on as before (the lines are compared
+        // below).
+        bool wider = false;
+        for (int i = 0; i < m->lineCount(); ++i)
+            wider = wider || m->lineAt(i).naturalTextWidth() > m->lineAt(i).width() ||
+                    m->lineAt(i).width() > m->lineAt(0).width();
+        const bool wordsOnly =
+            wider && m->textOption().wrapMode() == QTextOption::WordWrap &&
+            l->textOption().wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
         if (l->textOption().alignment() != m->textOption().alignment() ||
-            l->textOption().wrapMode() != m->textOption().wrapMode() ||
+            (l->textOption().wrapMode() != m->textOption().wrapMode() && !wordsOnly) ||
             l->textOption().textDirection() != m->textOption().textDirection())
-            return where + QStringLiteral("another text option");
+            return where + QStringLiteral("another text option (alignment %1, wrap %2, "
+                                          "direction %3; the toolkit's %4, %5, %6)")
+                               .arg(int(l->textOption().alignment()))
+                               .arg(int(l->textOption().wrapMode()))
+                               .arg(int(l->textOption().textDirection()))
+                               .arg(int(m->textOption().alignment()))
+                               .arg(int(m->textOption().wrapMode()))
+                               .arg(int(m->textOption().textDirection()));
         for (int i = 0; i < l->lineCount(); ++i) {
             const QTextLine a = l->lineAt(i);
             const QTextLine b = m->lineAt(i);
@@ -293,7 +333,7 @@ QString Twin::difference(bool probe)
         const QRect mine = ourAccess->textInterface()->characterRect(offset).translated(-ourOrigin);
         const QRect other =
             theirAccess->textInterface()->characterRect(offset).translated(-theirOrigin);
-        if (mine != other) {
+        if (mine != other && !unsettledCaret(theirs.document()->findBlock(offset), offset)) {
             return QStringLiteral("character %1 is at (%2,%3), the toolkit's at (%4,%5)")
                 .arg(offset)
                 .arg(mine.x())
