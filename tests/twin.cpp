@@ -172,13 +172,19 @@ QString Twin::difference(bool probe)
             .arg(theirCursor.anchor())
             .arg(theirCursor.position());
     }
-    // What is drawn; this also lays out what is in view.
-    const QImage ourPicture = rendered(&ours);
-    const QImage theirPicture = rendered(&theirs);
-    // The lines of every block in view, where each stands in the view.
+    // The blocks in view.
     const int firstBlock = ours.cursorForPosition(QPoint(0, 0)).block().blockNumber();
     const int lastBlock =
         ours.cursorForPosition(QPoint(0, ours.viewport()->height())).block().blockNumber();
+    // Those queries may have laid out a block just above the view and
+    // corrected its estimate: the editor moves its scroll bar with that at
+    // its next event, as after any input, and the text on screen stays.
+    QEvent next(QEvent::None);
+    QApplication::sendEvent(&ours, &next);
+    // What is drawn; this also puts every block in view where it stands.
+    const QImage ourPicture = rendered(&ours);
+    const QImage theirPicture = rendered(&theirs);
+    // The lines of every block in view, where each stands in the view.
     for (int number = firstBlock; number <= lastBlock; ++number) {
         const QTextBlock mine = ours.document()->findBlockByNumber(number);
         const QTextBlock other = theirs.document()->findBlockByNumber(number);
