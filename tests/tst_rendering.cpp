@@ -88,6 +88,7 @@ private slots:
     void drawsAsTheToolkitLayout();
     void drawsCaretAndSelectionsAsTheToolkitLayout();
     void fontWithLeading();
+    void linesWiderThanThePage();
     void noStalePixelsOnScreen_data();
     void noStalePixelsOnScreen();
     void randomEditsAgainstTheToolkitLayout();
@@ -371,6 +372,56 @@ void TestRendering::fontWithLeading()
     twin.key(Qt::Key_Down);
     const QString difference = twin.difference();
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+}
+
+// Mixed Arabic, Hebrew and Latin text, at widths where the text engine gives
+// a line a fraction of a pixel more than the page: the toolkit's layout keeps
+// such a line whole, as wide as it came out, rather than break a word inside,
+// and its scroll range takes that width, rounded up. Which widths those are
+// depends on the fonts, so they are looked for with the toolkit's editor.
+void TestRendering::linesWiderThanThePage()
+{
+    if (!hasFontFor(U'\u0633'))
+        QSKIP("no font of this run draws Arabic");
+    QString text;
+    const QStringList words = {
+        QStringLiteral("lazy"),  QStringLiteral("نجيب"),       QStringLiteral("fjord"),
+        QStringLiteral("עולם"),  QStringLiteral("AVATAR"),     QStringLiteral("ثقيل"),
+        QStringLiteral("\t"),    QStringLiteral("פסקה"),       QStringLiteral("office"),
+        QStringLiteral("عليكم"), QStringLiteral("mmmmmmmmmm"), QStringLiteral("بالعالم")};
+    for (int p = 0; p < 12; ++p) {
+        for (int w = 0; w < 40 + p * 7; ++w)
+            text += words[(p * 5 + w * 7 + w / 3) % words.size()] + QLatin1Char(' ');
+        text += QLatin1Char('\n');
+    }
+    Twin twin(QSize(400, 2000));
+    QVERIFY(twin.exposed());
+    twin.setText(text);
+    QList<int> widths;
+    for (int width = 200; width < 600 && widths.size() < 3; ++width) {
+        twin.theirs.resize(width, 2000);
+        twin.settle();
+        const QTextDocument *doc = twin.theirs.document();
+        bool wider = false;
+        for (QTextBlock block = doc->firstBlock(); block.isValid() && !wider;
+             block = block.next()) {
+            for (int i = 0; i < block.layout()->lineCount(); ++i) {
+                const QTextLine line = block.layout()->lineAt(i);
+                wider = wider || line.naturalTextWidth() >
+                                     doc->pageSize().width() - 2 * doc->documentMargin();
+            }
+        }
+        if (wider)
+            widths << width;
+    }
+    if (widths.isEmpty())
+        QSKIP("the fonts of this run give no line a fraction wider than the page");
+    for (const int width : widths) {
+        twin.resize(QSize(width, 2000));
+        const QString difference = twin.difference();
+        QVERIFY2(difference.isEmpty(),
+                 qPrintable(QStringLiteral("%1 px wide: ").arg(width) + difference));
+    }
 }
 
 void TestRendering::noStalePixelsOnScreen_data()

@@ -209,10 +209,11 @@ QString Twin::difference(bool probe)
         // wrapping that paragraph at word boundaries only, and its option
         // says so; the editor's goes on as before (the lines are compared
         // below).
+        const qreal page =
+            theirs.document()->pageSize().width() - 2 * theirs.document()->documentMargin();
         bool wider = false;
         for (int i = 0; i < m->lineCount(); ++i)
-            wider = wider || m->lineAt(i).naturalTextWidth() > m->lineAt(i).width() ||
-                    m->lineAt(i).width() > m->lineAt(0).width();
+            wider = wider || m->lineAt(i).naturalTextWidth() > page;
         const bool wordsOnly =
             wider && m->textOption().wrapMode() == QTextOption::WordWrap &&
             l->textOption().wrapMode() == QTextOption::WrapAtWordBoundaryOrAnywhere;
