@@ -252,12 +252,33 @@ QString Twin::difference(bool probe)
     QImage theirPixels = theirPicture;
     // The toolkit's layout draws up to the right margin of a document as wide
     // as its widest line, which may lie in text the editor has not laid out
-    // yet: then what reaches into that margin is not compared.
+    // yet: then what reaches into that margin is not compared. The blocks
+    // that hold a selection are drawn clipped to that width, and a clip a
+    // fraction of a pixel wider or narrower gives their glyphs other edges:
+    // those blocks are not compared either.
     const qreal ourWidth = ours.document()->documentLayout()->documentSize().width();
     const qreal theirWidth = theirs.document()->documentLayout()->documentSize().width();
     if (ourWidth != theirWidth &&
         qobject_cast<LazyDocumentLayout *>(ours.document()->documentLayout())->laidOutBlockCount() <
             ours.document()->blockCount()) {
+        if (ourCursor.hasSelection()) {
+            // Of the blocks in view, which are laid out: nothing else is.
+            const int y = ours.verticalScrollBar()->value();
+            const QAbstractTextDocumentLayout *layout = ours.document()->documentLayout();
+            const QTextBlock start = ours.document()->findBlock(ourCursor.selectionStart());
+            const QTextBlock end = ours.document()->findBlock(ourCursor.selectionEnd());
+            const int top = start.blockNumber() < firstBlock
+                                ? 0
+                                : qFloor(layout->blockBoundingRect(start).top()) - y;
+            const int bottom = end.blockNumber() > lastBlock
+                                   ? ourPixels.height()
+                                   : qCeil(layout->blockBoundingRect(end).bottom()) - y;
+            const QRect rows(0, top, ourPixels.width(), bottom - top);
+            for (QImage *picture : {&ourPixels, &theirPixels}) {
+                QPainter painter(picture);
+                painter.fillRect(rows, Qt::white);
+            }
+        }
         const int margin = qFloor(qMin(ourWidth, theirWidth) - ours.document()->documentMargin()) -
                            ours.horizontalScrollBar()->value();
         for (QImage *picture : {&ourPixels, &theirPixels}) {
