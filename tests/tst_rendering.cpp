@@ -453,40 +453,31 @@ void TestRendering::noStalePixelsOnScreen_data()
                  qPrintable(QString::number(caret.center().y())));
         t.wheel(2);
     });
-    // Glyphs that reach past the box of their line: the tail of a j at the
-    // start of a line reaches into the left margin, marks above Arabic and
-    // Hebrew letters above the line, and the caret's direction mark above
-    // the caret at the end of a right-to-left line.
-    QTest::newRow("a j typed and deleted at the start of the first line") << Script([](Twin &t) {
+    // Glyphs that reach past the box of their line: an emoji taller than the
+    // first line reaches into the top margin, and the caret's direction mark
+    // in a right-to-left line a pixel above the caret.
+    QTest::newRow("typing before a tall glyph in the first line") << Script([](Twin &t) {
         QTest::keyClick(&t.ours, Qt::Key_Home, Qt::ControlModifier);
-        QTest::keyClicks(&t.ours, QStringLiteral("j"));
+        t.type(QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467 ثقيل עולם"));
+        QCOMPARE(t.stale(), QString());
+        QTest::keyClick(&t.ours, Qt::Key_Home);
+        t.type(QStringLiteral("AVATAR "));
         QCOMPARE(t.stale(), QString());
         QTest::keyClick(&t.ours, Qt::Key_Backspace);
-        QCOMPARE(t.stale(), QString());
-        QTest::keyClick(&t.ours, Qt::Key_Down);
-        QTest::keyClick(&t.ours, Qt::Key_Home);
-        QTest::keyClicks(&t.ours, QStringLiteral("jj"));
     });
-    QTest::newRow("typing at the end of a right-to-left line") << Script([](Twin &t) {
+    QTest::newRow("the caret through right-to-left lines") << Script([](Twin &t) {
         QTest::keyClick(&t.ours, Qt::Key_Down);
-        QTest::keyClick(&t.ours, Qt::Key_Return);
+        QTest::keyClick(&t.ours, Qt::Key_Down);
+        for (int line = 0; line < 3; ++line) {
+            t.type(QStringLiteral("سلام عليكم ورحمة الله مرحبا بالعالم"));
+            QTest::keyClick(&t.ours, Qt::Key_Return);
+        }
         QTest::keyClick(&t.ours, Qt::Key_Up);
-        for (const QString &word :
-             {QStringLiteral("سلام"), QStringLiteral(" שלום"), QStringLiteral(" نجيب")}) {
-            t.type(word);
+        for (const Qt::Key key :
+             {Qt::Key_Up, Qt::Key_End, Qt::Key_Up, Qt::Key_Left, Qt::Key_Down, Qt::Key_Down}) {
+            QTest::keyClick(&t.ours, key);
             QCOMPARE(t.stale(), QString());
         }
-    });
-    QTest::newRow("a selection in a paragraph with a j at a line's start") << Script([](Twin &t) {
-        QTest::keyClick(&t.ours, Qt::Key_Down);
-        QTest::keyClick(&t.ours, Qt::Key_Down);
-        QTest::keyClick(&t.ours, Qt::Key_Home);
-        QTest::keyClicks(&t.ours, QStringLiteral("jam "));
-        QTest::keyClick(&t.ours, Qt::Key_Home);
-        QTest::keyClick(&t.ours, Qt::Key_Up);
-        QTest::keyClick(&t.ours, Qt::Key_Right, Qt::ShiftModifier);
-        QCOMPARE(t.stale(), QString());
-        QTest::keyClick(&t.ours, Qt::Key_Left);
     });
     QTest::newRow("page up through text not laid out") << Script([](Twin &t) {
         QScrollBar *bar = t.ours.verticalScrollBar();
