@@ -23,9 +23,9 @@
 //                clipboard
 //   save         idle, then a character and Ctrl+S, until unmarked
 //   unanswered   from the file's choice (the process start, or Return in the
-//                dialog) until it is shown and the program is idle: the
-//                longest a window-manager ping (_NET_WM_PING, sent again as
-//                soon as the last one is answered) waited for its answer
+//                dialog) until a second after it is shown: the longest a
+//                window-manager ping (_NET_WM_PING, sent again as soon as
+//                the last one is answered) waited for its answer
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>
@@ -265,21 +265,6 @@ double longestUnanswered(xcb_window_t window, const std::function<bool()> &done)
     die("timed out waiting for the program to be idle");
 }
 
-// Whether the program has used no CPU time for half a second, looked at
-// without waiting.
-bool idleNow()
-{
-    static long last = -1;
-    static Clock::time_point since;
-    const long now = cpuTicks();
-    if (now != last) {
-        last = now;
-        since = Clock::now();
-        return false;
-    }
-    return msSince(since) > 500;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -342,14 +327,19 @@ int main(int argc, char **argv)
             if (names(first))
                 beforeWindow = msSince(start);
         }
+        // Answering the pings is work too, so the program is never idle
+        // while they come: a second after the file is shown is enough for
+        // what a load does once the file is named.
         bool shownYet = false;
+        auto shownAt = Clock::now();
         const double pinged = longestUnanswered(window, [&] {
             if (!shownYet) {
                 for (xcb_window_t w : topLevels())
                     shownYet = shownYet || names(titleOf(w));
+                shownAt = Clock::now();
                 return false;
             }
-            return idleNow();
+            return msSince(shownAt) > 1000;
         });
         const double worst = std::max(pinged, beforeWindow);
         std::printf("%.2f %ld\n", worst, fromProc("status", "VmHWM:"));
