@@ -68,7 +68,8 @@ for file in lines100 lines500 short100; do
         fi
         if [ ! -s "$m/$file-peer.over" ]; then
             XDRIVE_TIMEOUT_MS=$((limit * 1000)) "$bench/xdrive" unanswered "$f" -- featherpad "$f" \
-                2>/dev/null >>"$m/$file-peer-unanswered" || echo "> $limit s" >"$m/$file-peer.over"
+                2>/dev/null >>"$m/$file-peer-unanswered" ||
+                echo "> $limit s" >"$m/$file-peer-unanswered.over"
             rm -rf "$XDG_CONFIG_HOME"
         fi
     done
@@ -91,7 +92,9 @@ cell() {
         awk '{v[NR] = $1} END {m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
               printf "%.0f (%.0f–%.0f)\n", m, v[1], v[NR]}'
 }
-peer() { [ -s "$m/$1-peer.over" ] && cat "$m/$1-peer.over" || cell "$m/$1-peer-$2" "$3" "${4:-1}"; }
+peer() {
+    if [ -s "$m/$1-peer.over" ]; then cat "$m/$1-peer.over"; else cell "$m/$1-peer-$2" "$3" "${4:-1}"; fi
+}
 
 echo "Loading benchmarks, $(date -u +%Y-%m-%d), $(nproc) cores, $runs runs each"
 echo "($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
