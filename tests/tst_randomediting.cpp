@@ -22,6 +22,14 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+// The test's run; the soak in bench/ takes many more of both.
+#ifndef RANDOM_EDITING_SEEDS
+#define RANDOM_EDITING_SEEDS 6
+#endif
+#ifndef RANDOM_EDITING_STEPS
+#define RANDOM_EDITING_STEPS 150
+#endif
+
 namespace {
 
 // Changes nothing; it ends the undo step it is put in.
@@ -291,14 +299,14 @@ private slots:
 void TestRandomEditing::randomUseAsTheToolkitEditor_data()
 {
     QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : {1u, 2u, 3u, 4u, 5u, 6u})
+    for (quint32 seed = 1; seed <= RANDOM_EDITING_SEEDS; ++seed)
         QTest::addRow("seed %u", seed) << seed;
 }
 
 void TestRandomEditing::randomUseAsTheToolkitEditor()
 {
     QFETCH(quint32, seed);
-    constexpr int steps = 150;
+    constexpr int steps = RANDOM_EDITING_STEPS;
     QRandomGenerator sizes(seed);
     Twin twin(QSize(260 + sizes.bounded(360), 160 + sizes.bounded(300)));
     // A line a fraction of a pixel wider than the page, anywhere in the
