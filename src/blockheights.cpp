@@ -412,3 +412,14 @@ void BlockHeights::compact(int bucket)
         b.entries = std::vector<std::uint32_t>();
     }
 }
+
+void BlockHeights::compactRange(int first, int last)
+{
+    if (count == 0 || first > last)
+        return;
+    int offset = 0;
+    const int from = bucketOf(qBound(0, first, count - 1), &offset);
+    const int to = bucketOf(qBound(0, last, count - 1), &offset);
+    for (int bucket = from; bucket <= to; ++bucket)
+        compact(bucket);
+}

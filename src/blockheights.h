@@ -45,6 +45,10 @@ public:
     // heights, none of them laid out.
     void replace(int first, int removed, const QList<qreal> &replacement);
 
+    // Lets the buckets of blocks first .. last that have come to one height
+    // again, none laid out, give up their entries.
+    void compactRange(int first, int last);
+
     int laidOutCount() const { return laidOutTotal; }
     // The numbers of the laid-out blocks, in order: a step per bucket and
     // one per laid-out block.

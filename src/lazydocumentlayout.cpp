@@ -1,5 +1,6 @@
 #include "lazydocumentlayout.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPalette>
@@ -82,6 +83,8 @@ LazyDocumentLayout::LazyDocumentLayout(QTextDocument *document)
     refreshMetrics();
     estimateAll();
     connect(document, &QTextDocument::contentsChange, this, [this] { textChanged = true; });
+    refreshTimer.setSingleShot(true);
+    connect(&refreshTimer, &QTimer::timeout, this, &LazyDocumentLayout::refreshEstimates);
 }
 
 qreal LazyDocumentLayout::margin() const
@@ -583,6 +586,8 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         anchorOffset = top - blockTop(anchorBlock);
         refreshMetrics();
         clearLaidOut();
+        refreshFrom = 0;
+        refreshTimer.start();
     }
 
     const QTextBlock first = doc->findBlock(from);
@@ -595,6 +600,7 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
 
     if (everything) {
         estimateAll();
+        refreshFrom = -1;
         anchorBlock = -1;
     } else if (!relayout) {
         // The document does not clear the lines of a block whose text
@@ -642,6 +648,45 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
                 break;
         }
     }
+}
+
+void LazyDocumentLayout::refreshEstimates()
+{
+    if (refreshFrom < 0 || refreshFrom >= heights.size()) {
+        refreshFrom = -1;
+        return;
+    }
+    // A few milliseconds at a time, so that the window keeps answering; a
+    // stretch changed above the view moves the view's top with it.
+    QElapsedTimer budget;
+    budget.start();
+    compensating = true;
+    int number = refreshFrom;
+    const int start = number;
+    qreal y = blockTop(number);
+    QTextBlock block = document()->findBlockByNumber(number);
+    for (; block.isValid() && number < heights.size(); block = block.next()) {
+        const qreal before = heights.at(number);
+        qreal height = before;
+        if (!heights.isLaidOut(number)) {
+            height = estimatedHeight(block);
+            if (height != before) {
+                heights.set(number, height, false);
+                recordChange(y, before, height);
+            }
+        }
+        y += height;
+        ++number;
+        if (number % 1024 == 0 && budget.elapsed() >= 4)
+            break;
+    }
+    heights.compactRange(start, number - 1);
+    compensating = false;
+    refreshFrom = block.isValid() && number < heights.size() ? number : -1;
+    if (refreshFrom >= 0)
+        refreshTimer.start();
+    if (sizeChanged || top != shownTop)
+        emit correctionsRecorded();
 }
 
 void LazyDocumentLayout::keepViewAfterRelayout(int anchorBlock, qreal anchorOffset)

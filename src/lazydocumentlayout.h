@@ -6,6 +6,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
 #include <QTextOption>
+#include <QTimer>
 
 class QTextLine;
 
@@ -85,8 +86,18 @@ public:
     // look for the stretch's end from every line in it, which is quadratic.
     static constexpr int longestWordWrappedRun = 4096;
 
+signals:
+    // Estimates were brought up to date in the background, and what that
+    // changed waits to be applied (takeCorrection()).
+    void correctionsRecorded();
+
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
+
+private slots:
+    // Estimates a stretch of the blocks not laid out again, for the width,
+    // font and option of today, and comes back for the next one.
+    void refreshEstimates();
 
 private:
     struct Settings
@@ -130,6 +141,11 @@ private:
     Settings settings;
     qreal viewHeight = 0;
     bool textChanged = false; // since the last documentChanged
+    // After a change of width, font or option, the blocks not laid out keep
+    // the estimates they had; they are estimated again in the background
+    // from this block on, or -1.
+    int refreshFrom = -1;
+    QTimer refreshTimer;
 
     mutable qreal top = 0; // the view's top as corrections move it
     qreal shownTop = 0;    // the view's top the editor last showed

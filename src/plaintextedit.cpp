@@ -31,7 +31,9 @@ PlainTextEdit::PlainTextEdit(QWidget *parent) : QTextEdit(parent)
 {
     setAcceptRichText(false);
     // Only what is shown is laid out, however long the document.
-    document()->setDocumentLayout(new LazyDocumentLayout(document()));
+    auto *layout = new LazyDocumentLayout(document());
+    document()->setDocumentLayout(layout);
+    connect(layout, SIGNAL(correctionsRecorded()), this, SLOT(applyCorrections()));
     connect(this, SIGNAL(selectionChanged()), this, SLOT(repaintSelection()));
     // What the toolkit's text control repaints (a changed block, the caret as
     // it moves and blinks) it repaints within the boxes of lines, but glyphs

@@ -38,15 +38,15 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private slots:
+    // Moves the scroll bar where the layout's corrections put the view's top,
+    // and repaints what moved on screen.
+    void applyCorrections();
     void repaintSelection();
     void repaintWithReach(const QRectF &rect);
     void showCaret(const QRectF &rect);
 
 private:
     LazyDocumentLayout *lazyLayout() const;
-    // Moves the scroll bar where the layout's corrections put the view's top,
-    // and repaints what moved on screen.
-    void applyCorrections();
 
     // How far glyphs and the caret may reach past the box of their line.
     int reach() const;

@@ -128,6 +128,7 @@ private slots:
     void ordinaryScrollMovesPixels();
     void recordOfLaidOutBlocksKeepsInStep();
     void noLayoutForBlocksNotLaidOut();
+    void estimatesFollowANewWidth();
 };
 
 void TestLazyDocumentLayout::cursorMovesAsWithTheToolkitLayout_data()
@@ -569,6 +570,30 @@ void TestLazyDocumentLayout::noLayoutForBlocksNotLaidOut()
                             .arg(documentOnly)
                             .arg(layoutOf(*editor)->laidOutBlockCount())));
     QVERIFY(layoutOf(*editor)->laidOutBlockCount() < 1000);
+}
+
+void TestLazyDocumentLayout::estimatesFollowANewWidth()
+{
+    // Lines that fit a wide window once and a narrow one about twice.
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += QStringLiteral("%1 words enough to fill some sixty characters of a line\n")
+                    .arg(i, 5, 10, QLatin1Char('0'));
+    Twin twin(QSize(640, 300));
+    QVERIFY(twin.exposed());
+    twin.setText(text);
+    QScrollBar *bar = twin.ours.verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    twin.settle();
+    const QString atTop = twin.ours.cursorForPosition(QPoint(0, 0)).block().text();
+
+    twin.resize(QSize(300, 300));
+    // The toolkit's range is exact; ours comes to its estimates for the new
+    // width in the background, while the text at the top of the view stays.
+    const int exact = twin.theirs.verticalScrollBar()->maximum();
+    QTRY_VERIFY2(qAbs(bar->maximum() - exact) < exact / 5,
+                 qPrintable(QStringLiteral("%1, the toolkit's %2").arg(bar->maximum()).arg(exact)));
+    QCOMPARE(twin.ours.cursorForPosition(QPoint(0, 0)).block().text(), atTop);
 }
 
 QTEST_MAIN(TestLazyDocumentLayout)
