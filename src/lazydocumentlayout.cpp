@@ -567,8 +567,8 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     // The document asks for a whole new layout whenever its width, font or
     // text option is set, also to what it was (the editor sets its width on
     // every resize): only a real change of those makes lines stale, and then
-    // only those of the blocks laid out. The others keep the estimates they
-    // have until they are laid out.
+    // only those of the blocks laid out. The others are estimated again in
+    // the background (refreshEstimates()).
     const Settings now{doc->pageSize().width(), doc->documentMargin(), doc->defaultFont(),
                        doc->defaultTextOption()};
     const bool stale = !(now == settings);
