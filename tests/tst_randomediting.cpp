@@ -325,8 +325,9 @@ void TestRandomEditing::randomUseAsTheToolkitEditor()
         use.alignWidth();
         QString difference = twin.difference(step % 8 == 7);
         if (difference.isEmpty()) {
-            const QString stale = twin.stale();
-            if (!stale.isEmpty())
+            // Once the repaints asked for have been done.
+            QString stale;
+            if (!QTest::qWaitFor([&] { return (stale = twin.stale()).isEmpty(); }, 2000))
                 difference = QStringLiteral("the screen is not a fresh rendering: ") + stale;
         }
         if (!difference.isEmpty()) {
