@@ -601,7 +601,10 @@ bool SafeWriter::keepOldContent()
         // file's group where the user is in it, is what the others get.
         if (reason == EPERM) {
             reason = 0;
-            ::fchown(kept, uid_t(-1), file.st_gid);
+            if (::fchown(kept, uid_t(-1), file.st_gid) != 0) {
+                // Not in the file's group either: the copy stays in the
+                // user's own group, readable by nobody else at mode 0600.
+            }
         }
     }
     if (reason == 0)
