@@ -306,7 +306,9 @@ QString Twin::difference(bool probe)
             .arg(theirs.cursorRect().height());
     }
     // The scroll ranges, where ours knows them: it only knows a height, and
-    // a line wider than the page, that it has laid out.
+    // a line wider than the page, that it has laid out. What the queries
+    // above laid out, the editor takes into its range at its next event.
+    QApplication::sendEvent(&ours, &next);
     const QScrollBar *ourBar = ours.verticalScrollBar();
     const QScrollBar *theirBar = theirs.verticalScrollBar();
     const auto *lazy = qobject_cast<LazyDocumentLayout *>(ours.document()->documentLayout());
