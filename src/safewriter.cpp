@@ -418,6 +418,24 @@ int SafeWriter::copyMetadataTo(int to) const
     return 0;
 }
 
+// The kernel clears the set-user-id and set-group-id bits of a file that
+// anyone but root writes to, so the replacement, given the old file's whole
+// mode before its content, would lose them for every ordinary user. The
+// content is in now; they go back. Returns 0 or the reason they cannot.
+int SafeWriter::restoreSetIdBits() const
+{
+    struct stat old;
+    if (!expected.exists || ::stat(target.constData(), &old) != 0 ||
+        (old.st_mode & (S_ISUID | S_ISGID)) == 0)
+        return 0;
+    struct stat now;
+    if (::fstat(descriptor, &now) != 0)
+        return errno;
+    if ((now.st_mode & 07777) == (old.st_mode & 07777))
+        return 0;
+    return ::fchmod(descriptor, old.st_mode & 07777) == 0 ? 0 : errno;
+}
+
 // Another program's write between the start of the save and the moment the
 // new content takes the old one's place would be lost without a word. A
 // file that is gone meanwhile is simply written anew; a link in its place
@@ -451,6 +469,8 @@ bool SafeWriter::writeReplacement(const QByteArray &bytes)
     if (!sizeLimitAllows(bytes.size()))
         return fail(EFBIG);
     if (const int reason = writeAll(descriptor, bytes, 0))
+        return fail(reason);
+    if (const int reason = restoreSetIdBits())
         return fail(reason);
     if (::fsync(descriptor) != 0)
         return fail(errno);

@@ -75,6 +75,7 @@ private:
     bool openInPlace();
     bool openReplacement();
     int copyMetadataTo(int descriptor) const;
+    int restoreSetIdBits() const;
     bool targetUnchanged(bool throughDescriptor);
     bool nameReplacement();
     bool writeReplacement(const QByteArray &bytes);
