@@ -19,23 +19,7 @@ cmake --build "$build" --parallel 6 --target quillmere startupfloor documentbenc
 quillmere=$(realpath "$build/src/quillmere")
 bench=$(realpath "$build/bench")
 
-work=$(mktemp -d)
-xvfb=
-cleanup() {
-    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-source tests/cleanenv.sh
-clean_environment
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" QT_QPA_PLATFORM=xcb LC_ALL=C
-make_runtime_dir "$work/runtime"
-mkdir -p "$HOME"
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")"
-xdpyinfo >/dev/null
+source scripts/benchdisplay.sh
 
 # 100 MB are 10^8 bytes: FeatherPad opens no file above 100 MiB, so it gets
 # no row at 500 MB.
