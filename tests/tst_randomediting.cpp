@@ -272,7 +272,19 @@ private:
         } else if (ourBar->value() == ourBar->maximum()) {
             theirBar->setValue(theirBar->maximum());
         } else {
-            const QTextBlock mine = twin.ours.cursorForPosition(QPoint(0, 0)).block();
+            // The query for the block at the view's top may lay out blocks
+            // above it and correct their estimates: the editor moves its
+            // scroll bar with that at its next event, the text on screen
+            // staying, and the block's position is then asked again.
+            QTextBlock mine;
+            for (int tries = 0; tries < 8; ++tries) {
+                const int before = ourBar->value();
+                mine = twin.ours.cursorForPosition(QPoint(0, 0)).block();
+                QEvent next(QEvent::None);
+                QApplication::sendEvent(&twin.ours, &next);
+                if (ourBar->value() == before)
+                    break;
+            }
             const QTextBlock other = twin.theirs.document()->findBlockByNumber(mine.blockNumber());
             const qreal offset = ourBar->value() - mine.layout()->position().y();
             theirBar->setValue(qRound(other.layout()->position().y() + offset));
