@@ -3,10 +3,11 @@
 # and stops, since nothing else can install them.
 
 # qt6-wayland: the toolkit's platform plugin for Wayland sessions without X.
+# libxxhash-dev: the digest of a file's bytes, compiled in from its header.
 # qt6-tools-dev: the toolkit's CMake commands for translations
 # (qt_add_translations), which run lupdate and lrelease from qt6-l10n-tools.
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-    qt6-wayland fonts-dejavu-core)
+    qt6-wayland fonts-dejavu-core libxxhash-dev)
 # The fonts a desktop has, so that the tests meet right-to-left scripts, emoji
 # and CJK as users see them; a second run of the in-process tests leaves
 # DejaVu alone (fontconfig, tests/dejavufonts.conf).

@@ -1,5 +1,6 @@
 #include "documentfile.h"
 
+#include "filemessages.h"
 #include "strictdecoder.h"
 
 #include <QCoreApplication>
@@ -69,17 +70,6 @@ bool memoryAllowsDocument(qint64 characters, qint64 lines)
     return probe != nullptr;
 }
 
-QString tooLargeForTheEditor()
-{
-    return QCoreApplication::translate("MainWindow", "The file is too large for the editor");
-}
-
-QString tooLargeReason()
-{
-    return QCoreApplication::translate("MainWindow",
-                                       "The file is too large for the memory available");
-}
-
 } // namespace
 
 DocumentFile::DocumentFile(const QString &filePath) : path(filePath), writer(filePath) {}
@@ -122,9 +112,9 @@ bool DocumentFile::openForReading()
     if (S_ISDIR(status.st_mode))
         return failWithSystemReason(EISDIR);
     if (!S_ISREG(status.st_mode))
-        return fail(QCoreApplication::translate("MainWindow", "Not a regular file"));
+        return fail(FileMessages::notRegularFile());
     if (status.st_size > maximumSize)
-        return fail(tooLargeForTheEditor());
+        return fail(FileMessages::tooLargeForEditor());
     size = status.st_size;
     fileIdentity = FileIdentity::ofDescriptor(descriptor, target);
     return true;
@@ -143,7 +133,7 @@ bool DocumentFile::readBytes(QByteArray *bytes, const std::atomic_bool *stop)
             return fail(QString());
         if (done == bytes->size()) {
             if (done > maximumSize)
-                return fail(tooLargeForTheEditor());
+                return fail(FileMessages::tooLargeForEditor());
             bytes->resize(qsizetype(qMin(qint64(bytes->size()) * 2, maximumSize + 1)));
         }
         const size_t wanted = size_t(qMin(qint64(bytes->size()) - done, step));
@@ -158,7 +148,7 @@ bool DocumentFile::readBytes(QByteArray *bytes, const std::atomic_bool *stop)
         done += n;
     }
     if (done > maximumSize)
-        return fail(tooLargeForTheEditor());
+        return fail(FileMessages::tooLargeForEditor());
     bytes->truncate(done);
     return true;
 }
@@ -179,10 +169,10 @@ bool DocumentFile::read(QString *text)
         bytes = QByteArray();
         normaliseLineEnds(&decoded);
         if (!memoryAllowsDocument(decoded.size(), decoded.count(QLatin1Char('\n')) + 1))
-            return fail(tooLargeReason());
+            return fail(FileMessages::tooLargeForMemory());
         *text = std::move(decoded);
     } catch (const std::bad_alloc &) {
-        return fail(tooLargeReason());
+        return fail(FileMessages::tooLargeForMemory());
     }
     return true;
 }
@@ -211,10 +201,10 @@ bool DocumentFile::readInPieces(qsizetype pieceBytes, QList<QString> *pieces,
             lines += piece.count(QLatin1Char('\n'));
         }
         if (!memoryAllowsDocument(characters, lines))
-            return fail(tooLargeReason());
+            return fail(FileMessages::tooLargeForMemory());
         *pieces = std::move(decoded);
     } catch (const std::bad_alloc &) {
-        return fail(tooLargeReason());
+        return fail(FileMessages::tooLargeForMemory());
     }
     return true;
 }
@@ -237,7 +227,7 @@ bool DocumentFile::write(const QTextDocument &document)
     try {
         return write(textOf(document));
     } catch (const std::bad_alloc &) {
-        writer.abandon(tooLargeReason());
+        writer.abandon(FileMessages::tooLargeForMemory());
         return fail(writer.errorString());
     }
 }
@@ -250,7 +240,7 @@ bool DocumentFile::write(const QString &text)
     } catch (const std::bad_alloc &) {
         // Once the old content is being overwritten, its recovery file
         // stays, and the reason names it.
-        writer.abandon(tooLargeReason());
+        writer.abandon(FileMessages::tooLargeForMemory());
         return fail(writer.errorString());
     }
     fileIdentity = writer.identity();

@@ -1,6 +1,7 @@
 #include "documentloader.h"
 
 #include "documentfile.h"
+#include "filemessages.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ constexpr qint64 progressIntervalNs = 100'000'000;
 
 QString progressText(int percent)
 {
-    return QCoreApplication::translate("MainWindow", "Loading: %1%").arg(percent);
+    return FileMessages::loading(percent);
 }
 
 } // namespace
@@ -326,8 +327,7 @@ void DocumentLoader::fail()
     const std::shared_ptr<Job> job = appending;
     endAppending();
     if (job->handlers.broken)
-        job->handlers.broken(QCoreApplication::translate(
-            "MainWindow", "The file is too large for the memory available"));
+        job->handlers.broken(FileMessages::tooLargeForMemory());
 }
 
 void DocumentLoader::showProgress()

@@ -1,5 +1,7 @@
 #include "fileidentity.h"
 
+#include "filemessages.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextDocument>
@@ -15,14 +17,6 @@ const char rememberedProperty[] = "quillmereFileIdentity";
 const char approvedProperty[] = "quillmereApprovedIdentity";
 const char approvedPathProperty[] = "quillmereApprovedPath";
 constexpr int maximumLinkDepth = 40;
-
-QByteArray folderOf(const QByteArray &file)
-{
-    const qsizetype slash = file.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : file.left(slash);
-}
 
 // Whoever may write a sticky, world-writable folder can put a link there,
 // but only its owner or the folder's may have it followed. Returns 0,
@@ -40,6 +34,14 @@ int followed(const struct stat &link, const QByteArray &folder)
 
 } // namespace
 
+QByteArray FileIdentity::folderOf(const QByteArray &file)
+{
+    const qsizetype slash = file.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : file.left(slash);
+}
+
 int FileIdentity::resolve(const QByteArray &start, QByteArray *target)
 {
     QByteArray path = start;
@@ -55,7 +57,7 @@ int FileIdentity::resolve(const QByteArray &start, QByteArray *target)
             *target = path;
             return 0;
         }
-        if (const int refused = followed(status, folderOf(path))) {
+        if (const int refused = followed(status, FileIdentity::folderOf(path))) {
             *target = path;
             return refused;
         }
@@ -72,11 +74,7 @@ int FileIdentity::resolve(const QByteArray &start, QByteArray *target)
 QString FileIdentity::reasonFor(int result, const QByteArray &target)
 {
     if (result == foreignLink) {
-        return QCoreApplication::translate(
-                   "MainWindow",
-                   "%1 is a link that another user made in a folder that everyone may write; "
-                   "it is not followed")
-            .arg(QFile::decodeName(target));
+        return FileMessages::foreignLink(target);
     }
     return qt_error_string(result);
 }

@@ -39,6 +39,8 @@ struct FileIdentity
     // follows itself; *target then names that link. A missing last name is
     // no error: it is a new file.
     static int resolve(const QByteArray &path, QByteArray *target);
+    // The folder that holds a file's name: "." for a bare name.
+    static QByteArray folderOf(const QByteArray &file);
     // The reason to show for a result of resolve() other than 0.
     static QString reasonFor(int result, const QByteArray &target);
 

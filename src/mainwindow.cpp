@@ -59,6 +59,13 @@ void warnTransferFailed(QWidget *parent, const QString &messageTemplate, const Q
     warnAsPlainText(parent, messageTemplate.arg(path, reason), QMessageBox::Ok);
 }
 
+void tellWhatSavesLeft(QWidget *parent, const QString &path)
+{
+    const QString notice = RecoveryFile::noticeFor(path);
+    if (!notice.isEmpty())
+        warnAsPlainText(parent, notice, QMessageBox::Ok);
+}
+
 // A link whose target is not followed, or a name that cannot be looked at,
 // is refused before anything is asked.
 bool refusedLink(QWidget *parent, const QString &path, int resolved, const FileIdentity &now)
@@ -375,7 +382,7 @@ void MainWindow::readDocument(const QString &path)
                 documentWasModified();
             }
             statusBar()->showMessage(tr("File loaded"), 2000);
-            RecoveryFile::tellIfAny(this, path);
+            tellWhatSavesLeft(this, path);
         };
         handlers.broken = [this, path](const QString &reason) {
             // Part of the file is no document to save over anything.
@@ -419,7 +426,7 @@ void MainWindow::readDocument(const QString &path)
     }
     setDocumentPath(path);
     statusBar()->showMessage(tr("File loaded"), 2000);
-    RecoveryFile::tellIfAny(this, path);
+    tellWhatSavesLeft(this, path);
 }
 
 bool MainWindow::writeDocument(const QString &path)

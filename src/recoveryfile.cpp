@@ -1,13 +1,13 @@
 #include "recoveryfile.h"
 
 #include "fileidentity.h"
-#include "mainwindow.h"
+#include "filemessages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QRandomGenerator>
 #include <QStandardPaths>
 
 #include <sys/stat.h>
@@ -17,20 +17,11 @@ namespace {
 
 const char temporaryMark[] = ".quillmere-";
 const char recoveryMark[] = ".quillmere-recovery-";
-// The random end of each name.
-constexpr int randomLength = 6;
+using RecoveryFile::randomLength;
 // Room for the longest name made around a file's name, within the 255 bytes
 // a name may have: a dot, the folder's hash and the recovery mark with its
 // random end.
 constexpr qsizetype longestFileName = 255 - 44;
-
-QByteArray folderOf(const QByteArray &file)
-{
-    const qsizetype slash = file.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : file.left(slash);
-}
 
 // The file's own name, cut where it would not fit, at a character's start.
 QByteArray nameOf(const QByteArray &target)
@@ -68,7 +59,7 @@ bool madeBySave(const QByteArray &path, uid_t fileOwner)
 void collect(const QByteArray &prefix, RecoveryFile::Kind kind, uid_t fileOwner,
              QList<RecoveryFile::Found> *found)
 {
-    const QByteArray folder = folderOf(prefix);
+    const QByteArray folder = FileIdentity::folderOf(prefix);
     const QByteArray start = prefix.mid(folder.size() + 1);
     const QStringList names =
         QDir(QFile::decodeName(folder))
@@ -87,16 +78,26 @@ void collect(const QByteArray &prefix, RecoveryFile::Kind kind, uid_t fileOwner,
 
 namespace RecoveryFile {
 
+QByteArray randomName(const QByteArray &prefix)
+{
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = prefix;
+    for (int i = 0; i < randomLength; ++i)
+        name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+    return name;
+}
+
 QByteArray prefixBeside(const QByteArray &target, Kind kind)
 {
-    return folderOf(target) + "/." + nameOf(target) +
+    return FileIdentity::folderOf(target) + "/." + nameOf(target) +
            (kind == Kind::Recovery ? recoveryMark : temporaryMark);
 }
 
 QByteArray prefixInDataFolder(const QByteArray &target, Kind kind)
 {
     // The folder as it is, however it was reached.
-    const QString folder = QFileInfo(QFile::decodeName(folderOf(target))).canonicalFilePath();
+    const QString folder =
+        QFileInfo(QFile::decodeName(FileIdentity::folderOf(target))).canonicalFilePath();
     const QByteArray hash =
         QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1)
             .toHex()
@@ -124,32 +125,21 @@ QList<Found> leftFor(const QByteArray &target)
     return found;
 }
 
-void tellIfAny(QWidget *parent, const QString &path)
+QString noticeFor(const QString &path)
 {
     QByteArray target;
     if (FileIdentity::resolve(QFile::encodeName(path), &target) != 0)
-        return;
+        return QString();
     const QList<Found> found = leftFor(target);
     if (found.isEmpty())
-        return;
+        return QString();
     QStringList lines;
     for (const Found &file : found) {
         lines << (file.kind == Kind::Recovery
-                      ? MainWindow::tr("%1 holds the file's old text, as it was before a save "
-                                       "began to overwrite it.")
-                      : MainWindow::tr("%1 holds text of a save that did not finish; it may be "
-                                       "incomplete."))
-                     .arg(file.path);
+                      ? FileMessages::recoveryHoldsOldText(file.path)
+                      : FileMessages::temporaryHoldsUnfinishedText(file.path));
     }
-    const QString text =
-        MainWindow::tr("Saves of %1 that did not finish have left these files:\n%2\n"
-                       "Nothing has been removed: they are yours to keep or remove.")
-            .arg(path, lines.join(QLatin1Char('\n')));
-    // Plain text: a file name may contain markup.
-    QMessageBox box(QMessageBox::Warning, MainWindow::tr("Quillmere"), text, QMessageBox::Ok,
-                    parent);
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    return FileMessages::savesLeftFiles(path, lines);
 }
 
 } // namespace RecoveryFile

@@ -5,8 +5,6 @@
 #include <QList>
 #include <QString>
 
-class QWidget;
-
 // The files a save keeps or makes beside the file it writes, named after
 // that file so that a person finds them with `ls -a` and the program finds
 // them when the file is opened again:
@@ -18,10 +16,17 @@ class QWidget;
 // - ".NAME.quillmere-XXXXXX" (or "NAME.HASH.quillmere-XXXXXX" there) is a
 //   temporary of a save: the new text before it takes the file's place, or
 //   the old text while it is being kept.
-// Nothing here removes any of them: that is the user's decision.
+// Nothing here removes any of them. A save that succeeds removes the
+// recovery file it made; whatever else is left is the user's to keep or
+// remove.
 namespace RecoveryFile {
 
 enum class Kind { Recovery, Temporary };
+
+// The random end of each name, of letters and digits.
+constexpr int randomLength = 6;
+// A name that starts with `prefix` and ends in a fresh random end.
+QByteArray randomName(const QByteArray &prefix);
 
 // The start of the names of `kind` for `target` (the name a save writes,
 // links followed) in the folder that holds them.
@@ -39,9 +44,9 @@ struct Found
 // The files of either kind that saves of `target` have left.
 QList<Found> leftFor(const QByteArray &target);
 
-// Tells the user in one message which files saves of the file at `path`
-// have left and what they hold; shows nothing when there are none.
-void tellIfAny(QWidget *parent, const QString &path);
+// What to tell the user, in one message, of the files that saves of the
+// file at `path` have left and what they hold; empty when there are none.
+QString noticeFor(const QString &path);
 
 } // namespace RecoveryFile
 

@@ -1,5 +1,6 @@
 #include "safewriter.h"
 
+#include "filemessages.h"
 #include "recoveryfile.h"
 
 #include <QCoreApplication>
@@ -19,14 +20,6 @@
 namespace {
 
 using RecoveryFile::Kind;
-
-QByteArray folderOf(const QByteArray &file)
-{
-    const qsizetype slash = file.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : file.left(slash);
-}
 
 bool sizeLimitAllows(qint64 size)
 {
@@ -116,7 +109,7 @@ int makeFolders(const QByteArray &folder)
         return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
     if (errno != ENOENT)
         return errno;
-    const QByteArray parent = folderOf(folder);
+    const QByteArray parent = FileIdentity::folderOf(folder);
     if (parent != folder) {
         if (const int reason = makeFolders(parent))
             return reason;
@@ -126,15 +119,22 @@ int makeFolders(const QByteArray &folder)
     return flushFolder(parent);
 }
 
-// A fresh name that starts with `prefix`, a path of the form RecoveryFile
-// gives.
-QByteArray randomName(const QByteArray &prefix)
+// Tries fresh names that start with `prefix` (a path of the form
+// RecoveryFile gives) until `attempt` takes one: it returns 0, or EEXIST for
+// a name that is taken, or another reason to give up. Returns that result,
+// with the name taken in *name.
+template <typename Attempt>
+int withFreshName(const QByteArray &prefix, QByteArray *name, Attempt attempt)
 {
-    static const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray name = prefix;
-    for (int i = 0; i < 6; ++i)
-        name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
-    return name;
+    for (int tries = 0; tries < 100; ++tries) {
+        const QByteArray candidate = RecoveryFile::randomName(prefix);
+        const int reason = attempt(candidate);
+        if (reason == 0)
+            *name = candidate;
+        if (reason != EEXIST)
+            return reason;
+    }
+    return EEXIST;
 }
 
 // A file nobody else can open: without a name where the filesystem allows
@@ -143,7 +143,7 @@ QByteArray randomName(const QByteArray &prefix)
 // Returns the descriptor, or -1 with errno set.
 int createPrivateFile(const QByteArray &prefix, QByteArray *name)
 {
-    const QByteArray folder = folderOf(prefix);
+    const QByteArray folder = FileIdentity::folderOf(prefix);
     name->clear();
     // A file without a name can only be given one through /proc.
     if (::access("/proc/self/fd", X_OK) == 0) {
@@ -156,19 +156,14 @@ int createPrivateFile(const QByteArray &prefix, QByteArray *name)
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return -1;
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray candidate = randomName(prefix);
-        const int created =
+    int created = -1;
+    const int reason = withFreshName(prefix, name, [&created](const QByteArray &candidate) {
+        created =
             ::open(candidate.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0600);
-        if (created >= 0) {
-            *name = candidate;
-            return created;
-        }
-        if (errno != EEXIST)
-            return -1;
-    }
-    errno = EEXIST;
-    return -1;
+        return created >= 0 ? 0 : errno;
+    });
+    errno = reason;
+    return reason == 0 ? created : -1;
 }
 
 // Gives an unnamed file the name `as`; returns 0 or the reason.
@@ -183,44 +178,28 @@ int linkUnnamed(int descriptor, const QByteArray &as)
 // Gives an unnamed file a fresh name; returns 0 or the reason.
 int nameUnnamed(int descriptor, const QByteArray &prefix, QByteArray *name)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray candidate = randomName(prefix);
-        const int reason = linkUnnamed(descriptor, candidate);
-        if (reason == 0) {
-            *name = candidate;
-            return 0;
-        }
-        if (reason != EEXIST)
-            return reason;
-    }
-    return EEXIST;
+    return withFreshName(prefix, name, [descriptor](const QByteArray &candidate) {
+        return linkUnnamed(descriptor, candidate);
+    });
 }
 
 // Gives a named file a fresh name instead, never over another file where
 // the filesystem can promise that; returns 0 or the reason.
 int moveToFreshName(const QByteArray &from, const QByteArray &prefix, QByteArray *name)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray candidate = randomName(prefix);
-        int reason = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, candidate.constData(),
-                                 RENAME_NOREPLACE) == 0
-                         ? 0
-                         : errno;
-        if (reason == EINVAL || reason == ENOSYS) {
-            // A name that is free a moment before is what can be had.
-            struct stat status;
-            if (::lstat(candidate.constData(), &status) == 0)
-                continue;
-            reason = ::rename(from.constData(), candidate.constData()) == 0 ? 0 : errno;
-        }
-        if (reason == 0) {
-            *name = candidate;
-            return 0;
-        }
-        if (reason != EEXIST)
+    return withFreshName(prefix, name, [&from](const QByteArray &candidate) {
+        const int reason = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, candidate.constData(),
+                                       RENAME_NOREPLACE) == 0
+                               ? 0
+                               : errno;
+        if (reason != EINVAL && reason != ENOSYS)
             return reason;
-    }
-    return EEXIST;
+        // A name that is free a moment before is what can be had.
+        struct stat status;
+        if (::lstat(candidate.constData(), &status) == 0)
+            return EEXIST;
+        return ::rename(from.constData(), candidate.constData()) == 0 ? 0 : errno;
+    });
 }
 
 bool sameFile(const struct stat &a, const struct stat &b)
@@ -230,8 +209,7 @@ bool sameFile(const struct stat &a, const struct stat &b)
 
 QString changedReason()
 {
-    return QCoreApplication::translate("MainWindow",
-                                       "The file was changed on disk during the save");
+    return FileMessages::changedDuringSave();
 }
 
 } // namespace
@@ -272,9 +250,7 @@ QString SafeWriter::cleanUp(const QString &reason)
         ::close(descriptor);
     descriptor = -1;
     if (!temporary.isEmpty() && ::unlink(temporary.constData()) != 0 && errno != ENOENT) {
-        result = QCoreApplication::translate(
-                     "MainWindow", "%1. The save's temporary file %2 could not be removed")
-                     .arg(result, QFile::decodeName(temporary));
+        result = FileMessages::temporaryNotRemoved(result, temporary);
     }
     temporary.clear();
     // The recovery file goes only while the old content is still whole in
@@ -283,15 +259,9 @@ QString SafeWriter::cleanUp(const QString &reason)
     if (!recovery.isEmpty()) {
         if (overwriting) {
             // All that holds the old content now.
-            result = QCoreApplication::translate(
-                         "MainWindow",
-                         "%1. The file's old content could not be put back; it is kept in %2")
-                         .arg(result, QFile::decodeName(recovery));
+            result = FileMessages::oldContentKept(result, recovery);
         } else if (::unlink(recovery.constData()) != 0 && errno != ENOENT) {
-            result = QCoreApplication::translate(
-                         "MainWindow",
-                         "%1. A copy of the old content is left in %2, which could not be removed")
-                         .arg(result, QFile::decodeName(recovery));
+            result = FileMessages::oldContentLeft(result, recovery);
         }
     }
     recovery.clear();
@@ -490,7 +460,7 @@ bool SafeWriter::writeReplacement(const QByteArray &bytes)
     descriptor = -1;
     // The rename is only durable once the folder is on disk too. It has
     // happened already, so a folder that cannot be flushed is no failure.
-    flushFolder(folderOf(target));
+    flushFolder(FileIdentity::folderOf(target));
     return true;
 }
 
@@ -517,8 +487,7 @@ bool SafeWriter::nameReplacement()
     if (!sameFile(mine, named)) {
         // Not ours to remove.
         temporary.clear();
-        return fail(QCoreApplication::translate(
-            "MainWindow", "The temporary file was replaced by another during the save"));
+        return fail(FileMessages::temporaryReplaced());
     }
     if (!targetUnchanged(false))
         return false;
@@ -574,11 +543,7 @@ bool SafeWriter::writeInPlace(const QByteArray &bytes)
     ::close(descriptor);
     descriptor = -1;
     if (::unlink(recovery.constData()) != 0 && errno != ENOENT) {
-        remark = QCoreApplication::translate(
-                     "MainWindow",
-                     "%1 was saved, but its old content is still kept in %2, which could not be "
-                     "removed: %3.")
-                     .arg(path, QFile::decodeName(recovery), qt_error_string(errno));
+        remark = FileMessages::savedButOldContentLeft(path, recovery, qt_error_string(errno));
     }
     recovery.clear();
     return true;
@@ -607,7 +572,7 @@ bool SafeWriter::keepOldContent()
     // Named at once where the filesystem cannot make unnamed files; then
     // under a name that does not claim to hold the old content yet.
     recovery = name;
-    const QByteArray folder = folderOf(prefix);
+    const QByteArray folder = FileIdentity::folderOf(prefix);
 
     int reason = 0;
     struct stat file;
@@ -673,8 +638,7 @@ bool SafeWriter::putBack(int reason)
     if (!back)
         return fail(why);
     overwriting = false;
-    return fail(QCoreApplication::translate("MainWindow", "%1. The file's old content was put back")
-                    .arg(why));
+    return fail(FileMessages::oldContentPutBack(why));
 }
 
 bool SafeWriter::writeStream(const QByteArray &bytes)

@@ -1,6 +1,7 @@
 #include "strictdecoder.h"
 
-#include <QCoreApplication>
+#include "filemessages.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -91,14 +92,7 @@ bool hasForeignCharacters(const QString &text)
 
 QString invalidReason(QStringConverter::Encoding encoding)
 {
-    return QCoreApplication::translate("MainWindow", "The file is not valid %1 text")
-        .arg(familyName(encoding));
-}
-
-QString foreignReason()
-{
-    return QCoreApplication::translate("MainWindow",
-                                       "The file contains characters that the editor cannot keep");
+    return FileMessages::notValidText(familyName(encoding));
 }
 
 // Where the piece that starts at `begin` ends: just after the first line
@@ -142,7 +136,7 @@ bool StrictDecoder::decode(const QByteArray &bytes, QString *text, QString *erro
         return false;
     }
     if (hasForeignCharacters(decoded)) {
-        *error = foreignReason();
+        *error = FileMessages::foreignCharacters();
         return false;
     }
     *text = std::move(decoded);
@@ -176,7 +170,7 @@ bool StrictDecoder::decodeInPieces(const QByteArray &bytes, qsizetype pieceBytes
         begin = end;
     } while (begin < bytes.size());
     if (foreign) {
-        *error = foreignReason();
+        *error = FileMessages::foreignCharacters();
         return false;
     }
     *pieces = std::move(decoded);

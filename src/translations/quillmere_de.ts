@@ -316,5 +316,17 @@ Nichts wurde entfernt: Sie entscheiden, ob Sie sie behalten oder entfernen.</tra
         <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
         <translation>%1 wurde gespeichert, aber der alte Inhalt liegt noch in %2, das nicht entfernt werden konnte: %3.</translation>
     </message>
+    <message>
+        <source>The file kept changing while it was read</source>
+        <translation>Die Datei hat sich beim Lesen immer wieder geändert</translation>
+    </message>
+    <message>
+        <source>Loading: %1% - then %2</source>
+        <translation>Wird geladen: %1 % – danach %2</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>%1 wird gelesen</translation>
+    </message>
 </context>
 </TS>

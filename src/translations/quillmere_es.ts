@@ -316,5 +316,17 @@ No se ha eliminado nada: usted decide si conservarlos o eliminarlos.</translatio
         <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
         <translation>%1 se guardó, pero su contenido anterior sigue en %2, que no se pudo eliminar: %3.</translation>
     </message>
+    <message>
+        <source>The file kept changing while it was read</source>
+        <translation>El archivo no dejó de cambiar mientras se leía</translation>
+    </message>
+    <message>
+        <source>Loading: %1% - then %2</source>
+        <translation>Cargando: %1 % - después %2</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Leyendo %1</translation>
+    </message>
 </context>
 </TS>

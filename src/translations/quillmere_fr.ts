@@ -316,5 +316,17 @@ Rien n&apos;a été supprimé : à vous de les garder ou de les supprimer.</tran
         <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
         <translation>%1 a été enregistré, mais son ancien contenu reste dans %2, qui n&apos;a pas pu être supprimé : %3.</translation>
     </message>
+    <message>
+        <source>The file kept changing while it was read</source>
+        <translation>Le fichier n&apos;a cessé de changer pendant sa lecture</translation>
+    </message>
+    <message>
+        <source>Loading: %1% - then %2</source>
+        <translation>Chargement : %1 % - puis %2</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Lecture de %1</translation>
+    </message>
 </context>
 </TS>

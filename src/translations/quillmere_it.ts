@@ -316,5 +316,17 @@ Non è stato rimosso nulla: sta a te conservarli o rimuoverli.</translation>
         <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
         <translation>%1 è stato salvato, ma il suo vecchio contenuto resta in %2, che non è stato possibile rimuovere: %3.</translation>
     </message>
+    <message>
+        <source>The file kept changing while it was read</source>
+        <translation>Il file ha continuato a cambiare durante la lettura</translation>
+    </message>
+    <message>
+        <source>Loading: %1% - then %2</source>
+        <translation>Caricamento: %1% - poi %2</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Lettura di %1</translation>
+    </message>
 </context>
 </TS>

@@ -316,5 +316,17 @@ Nothing has been removed: they are yours to keep or remove.</source>
         <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
         <translation>%1 は保存されましたが、元の内容が %2 に残っており、削除できませんでした: %3。</translation>
     </message>
+    <message>
+        <source>The file kept changing while it was read</source>
+        <translation>読み込み中にファイルが変更され続けました</translation>
+    </message>
+    <message>
+        <source>Loading: %1% - then %2</source>
+        <translation>読み込み中: %1% - その後 %2</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>%1 を読み込み中</translation>
+    </message>
 </context>
 </TS>

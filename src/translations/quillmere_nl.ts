@@ -316,5 +316,17 @@ Er is niets verwijderd: u beslist zelf of u ze bewaart of verwijdert.</translati
         <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
         <translation>%1 is opgeslagen, maar de oude inhoud staat nog in %2, dat niet kon worden verwijderd: %3.</translation>
     </message>
+    <message>
+        <source>The file kept changing while it was read</source>
+        <translation>Het bestand bleef veranderen terwijl het werd gelezen</translation>
+    </message>
+    <message>
+        <source>Loading: %1% - then %2</source>
+        <translation>Bezig met laden: %1% - daarna %2</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>%1 wordt gelezen</translation>
+    </message>
 </context>
 </TS>

@@ -316,5 +316,17 @@ Nic nie zostało usunięte: to Ty decydujesz, czy je zachować, czy usunąć.</t
         <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
         <translation>%1 został zapisany, ale jego poprzednia zawartość pozostaje w %2, którego nie można usunąć: %3.</translation>
     </message>
+    <message>
+        <source>The file kept changing while it was read</source>
+        <translation>Plik zmieniał się nieustannie podczas odczytu</translation>
+    </message>
+    <message>
+        <source>Loading: %1% - then %2</source>
+        <translation>Wczytywanie: %1% - potem %2</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Odczytywanie %1</translation>
+    </message>
 </context>
 </TS>

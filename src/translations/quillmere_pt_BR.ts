@@ -316,5 +316,17 @@ Nada foi removido: cabe a você mantê-los ou removê-los.</translation>
         <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
         <translation>%1 foi salvo, mas seu conteúdo antigo ainda está em %2, que não pôde ser removido: %3.</translation>
     </message>
+    <message>
+        <source>The file kept changing while it was read</source>
+        <translation>O arquivo continuou mudando enquanto era lido</translation>
+    </message>
+    <message>
+        <source>Loading: %1% - then %2</source>
+        <translation>Carregando: %1% - depois %2</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Lendo %1</translation>
+    </message>
 </context>
 </TS>

@@ -316,5 +316,17 @@ Nothing has been removed: they are yours to keep or remove.</source>
         <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
         <translation>%1 сохранён, но его прежнее содержимое осталось в %2, который не удалось удалить: %3.</translation>
     </message>
+    <message>
+        <source>The file kept changing while it was read</source>
+        <translation>Файл продолжал меняться во время чтения</translation>
+    </message>
+    <message>
+        <source>Loading: %1% - then %2</source>
+        <translation>Загрузка: %1 % — затем %2</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>Чтение %1</translation>
+    </message>
 </context>
 </TS>

@@ -316,5 +316,17 @@ Nothing has been removed: they are yours to keep or remove.</source>
         <source>%1 was saved, but its old content is still kept in %2, which could not be removed: %3.</source>
         <translation>%1 已保存，但其原有内容仍保留在 %2 中，无法删除：%3。</translation>
     </message>
+    <message>
+        <source>The file kept changing while it was read</source>
+        <translation>读取期间文件一直在变化</translation>
+    </message>
+    <message>
+        <source>Loading: %1% - then %2</source>
+        <translation>正在加载：%1% - 然后%2</translation>
+    </message>
+    <message>
+        <source>Reading %1</source>
+        <translation>正在读取 %1</translation>
+    </message>
 </context>
 </TS>
