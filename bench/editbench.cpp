@@ -19,7 +19,7 @@
 //                       layout) once it shows FILE: resident memory and peak
 //   memory-floor-finished FILE  the same once its layout has finished
 
-#include "documentloader.h"
+#include "documentsession.h"
 #include "filefixtures.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
@@ -136,7 +136,7 @@ int edits(const QString &path, bool whole)
     QTextEdit *editor = TestSupport::editorOf(window);
     // A large file comes in behind its first screen: the figures are those
     // of the whole document.
-    while (DocumentLoader::of(editor)->isBusy())
+    while (DocumentSession::of(editor->document())->isLoading())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     editor->viewport()->repaint();
     QApplication::processEvents();

@@ -1,28 +1,20 @@
 #include "documentfile.h"
 
+#include "contentdigest.h"
+#include "documentmemory.h"
 #include "filemessages.h"
 #include "strictdecoder.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QTextDocument>
 
 #include <cerrno>
 #include <fcntl.h>
-#include <memory>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// What a text document takes per character of its text (UTF-16, with room
-// for the editor's copy) and per line (its block, its fragment and its
-// height), generously rounded up from what a loaded document was seen to
-// take: 27 million lines of two or three characters peaked at 4.4 GB. Only
-// the lines on screen have a layout of their own.
-constexpr qint64 documentBytesPerCharacter = 4;
-constexpr qint64 documentBytesPerLine = 200;
 // Beyond the size a file gives, so that its end is seen without a second
 // allocation.
 constexpr qint64 readAhead = 4096;
@@ -36,38 +28,13 @@ void normaliseLineEnds(QString *text)
     text->replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
-// What the system says it can still give without swapping or ending other
-// programs, or -1 where it does not say.
-qint64 availableMemory()
+// Whether two looks at an open file saw it in the same state: nothing was
+// written to it, cut off it or put in its place in between.
+bool sameState(const struct stat &a, const struct stat &b)
 {
-    QFile meminfo(QStringLiteral("/proc/meminfo"));
-    if (!meminfo.open(QIODevice::ReadOnly))
-        return -1;
-    for (QByteArray line = meminfo.readLine(); !line.isEmpty(); line = meminfo.readLine()) {
-        if (!line.startsWith("MemAvailable:"))
-            continue;
-        const QList<QByteArray> fields = line.simplified().split(' ');
-        bool ok = false;
-        const qint64 kilobytes = fields.value(1).toLongLong(&ok);
-        return ok ? kilobytes * 1024 : -1;
-    }
-    return -1;
-}
-
-// Whether the editor could take text of this many characters and lines,
-// before the document is touched, since a document that runs out of memory
-// half-way cannot be restored. The memory must be there (the system counts
-// it available), and the address space for it too: the memory is asked for
-// and given back at once, which overcommitting systems grant without
-// giving it, so that the first test is the one that counts there.
-bool memoryAllowsDocument(qint64 characters, qint64 lines)
-{
-    const qint64 needed = characters * documentBytesPerCharacter + lines * documentBytesPerLine;
-    const qint64 available = availableMemory();
-    if (available >= 0 && needed > available)
-        return false;
-    std::unique_ptr<char[]> probe(new (std::nothrow) char[size_t(needed)]);
-    return probe != nullptr;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
 } // namespace
@@ -99,7 +66,6 @@ bool DocumentFile::openForReading()
     // are a line end of their own.
     // Its links are followed here, by the same rule as for a save, and
     // nothing put in the target's place since is.
-    QByteArray target;
     if (const int resolved = FileIdentity::resolve(QFile::encodeName(path), &target))
         return fail(FileIdentity::reasonFor(resolved, target));
     descriptor =
@@ -115,8 +81,7 @@ bool DocumentFile::openForReading()
         return fail(FileMessages::notRegularFile());
     if (status.st_size > maximumSize)
         return fail(FileMessages::tooLargeForEditor());
-    size = status.st_size;
-    fileIdentity = FileIdentity::ofDescriptor(descriptor, target);
+    fileIdentity = FileIdentity::ofStatus(status, target);
     return true;
 }
 
@@ -126,7 +91,7 @@ bool DocumentFile::readBytes(QByteArray *bytes, const std::atomic_bool *stop)
     // it is read: it is read to its end, within the size limit, in steps
     // short enough that a stop is seen soon.
     constexpr qint64 step = 8 * 1024 * 1024;
-    bytes->resize(qsizetype(size) + readAhead);
+    bytes->resize(qsizetype(qMin(fileIdentity.size + readAhead, maximumSize + 1)));
     qint64 done = 0;
     for (;;) {
         if (stop && stop->load())
@@ -137,7 +102,7 @@ bool DocumentFile::readBytes(QByteArray *bytes, const std::atomic_bool *stop)
             bytes->resize(qsizetype(qMin(qint64(bytes->size()) * 2, maximumSize + 1)));
         }
         const size_t wanted = size_t(qMin(qint64(bytes->size()) - done, step));
-        const ssize_t n = ::read(descriptor, bytes->data() + done, wanted);
+        const ssize_t n = ::pread(descriptor, bytes->data() + done, wanted, off_t(done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -153,56 +118,81 @@ bool DocumentFile::readBytes(QByteArray *bytes, const std::atomic_bool *stop)
     return true;
 }
 
-bool DocumentFile::read(QString *text)
+bool DocumentFile::readOnce(qsizetype pieceBytes, Text *text, quint64 *digest,
+                            const std::atomic_bool *stop)
+{
+    QList<QString> decoded;
+    {
+        QByteArray bytes;
+        if (!readBytes(&bytes, stop))
+            return false;
+        *digest = ContentDigest::of(bytes);
+        QString reason;
+        if (!StrictDecoder::decodeInPieces(bytes, pieceBytes, &decoded, &reason, stop))
+            return fail(reason);
+    }
+    // No piece ends in a carriage return, so no line end is cut in two.
+    Text result;
+    for (QString &piece : decoded) {
+        if (stop && stop->load())
+            return fail(QString());
+        normaliseLineEnds(&piece);
+        result.characters += piece.size();
+        result.lines += piece.count(QLatin1Char('\n'));
+    }
+    result.pieces = std::move(decoded);
+    *text = std::move(result);
+    return true;
+}
+
+bool DocumentFile::read(qsizetype pieceBytes, Text *text, const std::atomic_bool *stop)
 {
     // Everything read and decoded here is the reader's own, so running out
     // of memory can be reported like any other failure: nothing else has
     // changed yet.
     try {
-        QByteArray bytes;
-        if (!readBytes(&bytes, nullptr))
-            return false;
-        QString decoded;
-        QString reason;
-        if (!StrictDecoder::decode(bytes, &decoded, &reason))
-            return fail(reason);
-        bytes = QByteArray();
-        normaliseLineEnds(&decoded);
-        if (!memoryAllowsDocument(decoded.size(), decoded.count(QLatin1Char('\n')) + 1))
-            return fail(FileMessages::tooLargeForMemory());
-        *text = std::move(decoded);
+        // Another program may write the file while it is read: the text is
+        // taken only from a read that began and ended with the file in the
+        // same state, so that it is never part of one version and part of
+        // another.
+        for (int attempt = 0; attempt < readAttempts; ++attempt) {
+            struct stat before;
+            if (::fstat(descriptor, &before) != 0)
+                return failWithSystemReason(errno);
+            Text read;
+            quint64 digest = 0;
+            if (!readOnce(pieceBytes, &read, &digest, stop))
+                return false;
+            struct stat after;
+            if (::fstat(descriptor, &after) != 0)
+                return failWithSystemReason(errno);
+            if (!sameState(before, after))
+                continue;
+            if (!DocumentMemory::allows(read.characters, read.lines))
+                return fail(FileMessages::tooLargeForMemory());
+            fileIdentity = FileIdentity::ofStatus(after, target);
+            fileIdentity.digestKnown = true;
+            fileIdentity.digest = digest;
+            *text = std::move(read);
+            return true;
+        }
     } catch (const std::bad_alloc &) {
         return fail(FileMessages::tooLargeForMemory());
     }
-    return true;
+    return fail(FileMessages::changedWhileRead());
 }
 
-bool DocumentFile::readInPieces(qsizetype pieceBytes, QList<QString> *pieces,
-                                const std::atomic_bool *stop)
+bool DocumentFile::read(QString *text)
 {
+    Text read;
+    if (!this->read(1024 * 1024, &read))
+        return false;
     try {
-        QList<QString> decoded;
-        {
-            QByteArray bytes;
-            if (!readBytes(&bytes, stop))
-                return false;
-            QString reason;
-            if (!StrictDecoder::decodeInPieces(bytes, pieceBytes, &decoded, &reason, stop))
-                return fail(reason);
-        }
-        // No piece ends in a carriage return, so no line end is cut in two.
-        qint64 characters = 0;
-        qint64 lines = 1;
-        for (QString &piece : decoded) {
-            if (stop && stop->load())
-                return fail(QString());
-            normaliseLineEnds(&piece);
-            characters += piece.size();
-            lines += piece.count(QLatin1Char('\n'));
-        }
-        if (!memoryAllowsDocument(characters, lines))
-            return fail(FileMessages::tooLargeForMemory());
-        *pieces = std::move(decoded);
+        QString whole;
+        whole.reserve(qsizetype(read.characters));
+        for (const QString &piece : std::as_const(read.pieces))
+            whole += piece;
+        *text = std::move(whole);
     } catch (const std::bad_alloc &) {
         return fail(FileMessages::tooLargeForMemory());
     }
@@ -219,41 +209,29 @@ bool DocumentFile::openForWriting(const FileIdentity &approved)
     return writer.open(approved) || fail(writer.errorString());
 }
 
-bool DocumentFile::write(const QTextDocument &document)
+void DocumentFile::abandon(const QString &reason)
 {
-    // The text and its bytes are copies of a document that may take most of
-    // the memory there is; running out of it fails the save, which changes
-    // nothing, instead of ending the program.
-    try {
-        return write(textOf(document));
-    } catch (const std::bad_alloc &) {
-        writer.abandon(FileMessages::tooLargeForMemory());
-        return fail(writer.errorString());
-    }
+    writer.abandon(reason);
+    error = writer.errorString();
 }
 
 bool DocumentFile::write(const QString &text)
 {
+    // The bytes are a copy of a text that may take most of the memory there
+    // is; running out of it fails the save, which changes nothing, instead
+    // of ending the program.
     try {
-        if (!writer.write(text.toUtf8()))
+        const QByteArray bytes = text.toUtf8();
+        if (!writer.write(bytes))
             return fail(writer.errorString());
+        fileIdentity = writer.identity();
+        fileIdentity.digestKnown = true;
+        fileIdentity.digest = ContentDigest::of(bytes);
     } catch (const std::bad_alloc &) {
         // Once the old content is being overwritten, its recovery file
         // stays, and the reason names it.
         writer.abandon(FileMessages::tooLargeForMemory());
         return fail(writer.errorString());
     }
-    fileIdentity = writer.identity();
     return true;
-}
-
-QString DocumentFile::textOf(const QTextDocument &document)
-{
-    return plainText(document.toRawText());
-}
-
-QString DocumentFile::plainText(QString raw)
-{
-    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    return raw;
 }

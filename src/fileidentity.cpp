@@ -4,18 +4,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTextDocument>
-#include <QVariant>
 
 #include <cerrno>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const char rememberedProperty[] = "quillmereFileIdentity";
-const char approvedProperty[] = "quillmereApprovedIdentity";
-const char approvedPathProperty[] = "quillmereApprovedPath";
 constexpr int maximumLinkDepth = 40;
 
 // Whoever may write a sticky, world-writable folder can put a link there,
@@ -61,11 +57,22 @@ int FileIdentity::resolve(const QByteArray &start, QByteArray *target)
             *target = path;
             return refused;
         }
-        QByteArray link(status.st_size > 0 ? status.st_size + 1 : 4096, '\0');
-        const ssize_t length = ::readlink(path.constData(), link.data(), link.size());
-        if (length < 0)
-            return errno;
-        link.truncate(length);
+        // The size lstat gave may be 0 (some file systems) or stale: the
+        // link may be pointed elsewhere since. Only a read that leaves room
+        // to spare has the whole of it.
+        QByteArray link;
+        for (qsizetype room = qMax(qsizetype(status.st_size) + 1, qsizetype(256));; room *= 2) {
+            link.resize(room);
+            const ssize_t length = ::readlink(path.constData(), link.data(), size_t(room));
+            if (length < 0)
+                return errno;
+            if (length < room) {
+                link.truncate(length);
+                break;
+            }
+            if (room > 1024 * 1024)
+                return ENAMETOOLONG;
+        }
         path = link.startsWith('/') ? link : folderOf(path) + '/' + link;
     }
     return ELOOP;
@@ -91,6 +98,16 @@ FileIdentity FileIdentity::ofStatus(const struct stat &status, const QByteArray 
     identity.modifiedNanoseconds = status.st_mtim.tv_nsec;
     identity.changedSeconds = status.st_ctim.tv_sec;
     identity.changedNanoseconds = status.st_ctim.tv_nsec;
+    identity.mode = status.st_mode;
+    identity.owner = status.st_uid;
+    struct stat folder;
+    if (::stat(folderOf(target).constData(), &folder) == 0) {
+        identity.folderDevice = folder.st_dev;
+        identity.folderInode = folder.st_ino;
+    }
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    identity.seenAtNanoseconds = qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
     return identity;
 }
 
@@ -128,29 +145,37 @@ bool FileIdentity::isLinkFrom(const QString &path) const
     return target != QFile::encodeName(path);
 }
 
-void FileIdentity::remember(QTextDocument *document, const FileIdentity &identity)
+bool FileIdentity::isRegularFile() const
 {
-    document->setProperty(rememberedProperty, QVariant::fromValue(identity));
+    return exists && S_ISREG(mode);
 }
 
-FileIdentity FileIdentity::remembered(const QTextDocument *document)
+bool FileIdentity::isOthersInSharedFolder(const FileIdentity &file)
 {
-    return document->property(rememberedProperty).value<FileIdentity>();
+    struct stat status;
+    if (!file.exists || ::stat(folderOf(file.target).constData(), &status) != 0)
+        return false;
+    const bool shared = (status.st_mode & S_ISVTX) && (status.st_mode & S_IWOTH);
+    return shared && file.owner != ::geteuid() && file.owner != status.st_uid;
 }
 
-void FileIdentity::approve(QTextDocument *document, const QString &path,
-                           const FileIdentity &identity)
+bool FileIdentity::isRacy() const
 {
-    document->setProperty(approvedProperty, QVariant::fromValue(identity));
-    document->setProperty(approvedPathProperty, path);
+    const qint64 modified = modifiedSeconds * 1'000'000'000 + modifiedNanoseconds;
+    return seenAtNanoseconds - modified < granularityNanoseconds;
 }
 
-FileIdentity FileIdentity::takeApproved(QTextDocument *document, const QString &path)
+FileIdentity::Sameness FileIdentity::samenessTo(const FileIdentity &now) const
 {
-    const QVariant approved = document->property(approvedProperty);
-    const bool forPath =
-        approved.isValid() && document->property(approvedPathProperty).toString() == path;
-    document->setProperty(approvedProperty, QVariant());
-    document->setProperty(approvedPathProperty, QVariant());
-    return forPath ? approved.value<FileIdentity>() : of(path);
+    if (exists != now.exists || target != now.target)
+        return Sameness::Different;
+    if (!exists)
+        return Sameness::Same;
+    if (device != now.device || inode != now.inode || size != now.size ||
+        modifiedSeconds != now.modifiedSeconds || modifiedNanoseconds != now.modifiedNanoseconds)
+        return Sameness::Different;
+    if (changedSeconds == now.changedSeconds && changedNanoseconds == now.changedNanoseconds &&
+        !isRacy())
+        return Sameness::Same;
+    return digestKnown ? Sameness::ByContent : Sameness::Different;
 }

@@ -2,10 +2,8 @@
 #define FILEIDENTITY_H
 
 #include <QByteArray>
-#include <QMetaType>
 #include <QString>
 
-class QTextDocument;
 struct stat;
 
 // What tells one state of a file on disk from another: the name that is
@@ -27,6 +25,18 @@ struct FileIdentity
     qint64 modifiedNanoseconds = 0;
     qint64 changedSeconds = 0;
     qint64 changedNanoseconds = 0;
+    // The file's type and permissions (st_mode) and its owner.
+    quint32 mode = 0;
+    quint32 owner = 0;
+    // The folder that holds the name, as a file: a folder put in its place
+    // is another folder.
+    quint64 folderDevice = 0;
+    quint64 folderInode = 0;
+    // The digest of the content (ContentDigest), where it is known, and when
+    // this state was seen, in nanoseconds of the real-time clock.
+    bool digestKnown = false;
+    quint64 digest = 0;
+    qint64 seenAtNanoseconds = 0;
 
     // What resolve() gives for a link that is not followed.
     static constexpr int foreignLink = -1;
@@ -53,7 +63,28 @@ struct FileIdentity
 
     // Whether the path's last name leads through a link to `target`.
     bool isLinkFrom(const QString &path) const;
+    bool isRegularFile() const;
+    // Whether the file belongs to another user, neither the user nor the
+    // folder's owner, in a sticky folder that everyone may write.
+    static bool isOthersInSharedFolder(const FileIdentity &file);
 
+    // Whether the file's own times can still miss a change: another write
+    // within the file system's timestamp granularity of the moment this
+    // state was seen may leave size and times as they were. Two seconds is
+    // the coarsest granularity in use (FAT); ext4 with small inodes keeps
+    // whole seconds.
+    static constexpr qint64 granularityNanoseconds = 2'000'000'000;
+    bool isRacy() const;
+
+    // Whether `now`, a later look at the same path, is certainly the same
+    // file with the same text (true), certainly not (false), or can only be
+    // told by its content (unknown): the same file, size and modification
+    // time, but a changed change time (a chmod, a chown, a new hard link, an
+    // attribute) or a state too close to its modification to trust its times.
+    enum class Sameness { Same, Different, ByContent };
+    Sameness samenessTo(const FileIdentity &now) const;
+
+    // The same file at the same path with the same size and times.
     bool operator==(const FileIdentity &other) const
     {
         return exists == other.exists && target == other.target && device == other.device &&
@@ -64,20 +95,6 @@ struct FileIdentity
                changedNanoseconds == other.changedNanoseconds;
     }
     bool operator!=(const FileIdentity &other) const { return !(*this == other); }
-
-    // The identity of the file a document was last read from or written to
-    // goes with the document itself, so that it is forgotten with it.
-    static void remember(QTextDocument *document, const FileIdentity &identity);
-    static FileIdentity remembered(const QTextDocument *document);
-
-    // The state of the file at `path` that the user agreed to overwrite,
-    // from the question to the write: the save fails if the file is found
-    // otherwise on the way. take() gives it once, for that path only; with
-    // none given, the file as it is now.
-    static void approve(QTextDocument *document, const QString &path, const FileIdentity &identity);
-    static FileIdentity takeApproved(QTextDocument *document, const QString &path);
 };
-
-Q_DECLARE_METATYPE(FileIdentity)
 
 #endif

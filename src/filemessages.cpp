@@ -48,6 +48,52 @@ QString foreignLink(const QByteArray &link)
         .arg(QFile::decodeName(link));
 }
 
+QString typedInputDropped(const QString &reason)
+{
+    return QCoreApplication::translate("MainWindow",
+                                       "%1. What was typed while it was read has been dropped")
+        .arg(reason);
+}
+
+QString changedOnDisk(const QString &path)
+{
+    return QCoreApplication::translate("MainWindow",
+                                       "%1 has been changed on disk since it was opened or saved.\n"
+                                       "Do you want to overwrite it?")
+        .arg(path);
+}
+
+QString changedOnDiskToLink(const QString &path, const QByteArray &link)
+{
+    return QCoreApplication::translate("MainWindow",
+                                       "%1 has been changed on disk since it was opened or saved.\n"
+                                       "%1 is now a link to %2.\n"
+                                       "Do you want to overwrite it?")
+        .arg(path, QFile::decodeName(link));
+}
+
+QString linkToNothing(const QString &path, const QByteArray &link)
+{
+    return QCoreApplication::translate(
+               "MainWindow", "%1 is a link to %2, which does not exist.\nDo you want to create it?")
+        .arg(path, QFile::decodeName(link));
+}
+
+QString folderReplaced()
+{
+    return QCoreApplication::translate(
+        "MainWindow",
+        "The file's folder has been replaced by another since it was opened or saved");
+}
+
+QString othersFileInSharedFolder(const QByteArray &file)
+{
+    return QCoreApplication::translate("MainWindow",
+                                       "%1 belongs to another user in a folder that everyone may "
+                                       "write; it is not written")
+        .arg(QFile::decodeName(file));
+}
+
 QString changedDuringSave()
 {
     return QCoreApplication::translate("MainWindow",

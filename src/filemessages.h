@@ -19,7 +19,14 @@ QString foreignCharacters();
 QString changedWhileRead();
 QString foreignLink(const QByteArray &link);
 
-// Saving.
+QString typedInputDropped(const QString &reason);
+
+// Saving, and what is asked first.
+QString changedOnDisk(const QString &path);
+QString changedOnDiskToLink(const QString &path, const QByteArray &link);
+QString linkToNothing(const QString &path, const QByteArray &link);
+QString folderReplaced();
+QString othersFileInSharedFolder(const QByteArray &file);
 QString changedDuringSave();
 QString temporaryReplaced();
 QString temporaryNotRemoved(const QString &reason, const QByteArray &temporary);

@@ -1,10 +1,7 @@
 #include "mainwindow.h"
 
-#include "documentfile.h"
-#include "documentloader.h"
-#include "fileidentity.h"
+#include "documentsession.h"
 #include "plaintextedit.h"
-#include "recoveryfile.h"
 #include "settingsfile.h"
 
 #include <QAction>
@@ -24,7 +21,6 @@
 #include <QToolBar>
 
 #include <memory>
-#include <new>
 
 namespace {
 
@@ -59,79 +55,40 @@ void warnTransferFailed(QWidget *parent, const QString &messageTemplate, const Q
     warnAsPlainText(parent, messageTemplate.arg(path, reason), QMessageBox::Ok);
 }
 
-void tellWhatSavesLeft(QWidget *parent, const QString &path)
+// The box that asks before unsaved changes would be lost.
+QMessageBox::StandardButton askToSaveChanges(QWidget *parent)
 {
-    const QString notice = RecoveryFile::noticeFor(path);
-    if (!notice.isEmpty())
-        warnAsPlainText(parent, notice, QMessageBox::Ok);
+    return QMessageBox::warning(
+        parent, MainWindow::tr("Quillmere"),
+        MainWindow::tr("The document has been modified.\nDo you want to save your changes?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
 }
 
-// A link whose target is not followed, or a name that cannot be looked at,
-// is refused before anything is asked.
-bool refusedLink(QWidget *parent, const QString &path, int resolved, const FileIdentity &now)
+DocumentSession *sessionOf(QTextEdit *editor)
 {
-    if (resolved == 0)
+    return DocumentSession::of(editor->document());
+}
+
+// What the check of a save found, put to the user where it asks: true when
+// the save may go ahead.
+bool mayGoAhead(QWidget *parent, const QString &path, const DocumentSession::Check &check,
+                DocumentSession *session)
+{
+    switch (check.kind) {
+    case DocumentSession::Check::Go:
+        return true;
+    case DocumentSession::Check::Refuse:
+        warnTransferFailed(parent, MainWindow::tr("Cannot write file %1:\n%2."), path, check.text);
         return false;
-    warnTransferFailed(parent, MainWindow::tr("Cannot write file %1:\n%2."), path,
-                       FileIdentity::reasonFor(resolved, now.target));
-    return true;
-}
-
-// A question whose default, and Escape, is Cancel.
-bool agreesToSave(QWidget *parent, const QString &question)
-{
-    return warnAsPlainText(parent, question, QMessageBox::Save | QMessageBox::Cancel,
-                           QMessageBox::Cancel) == QMessageBox::Save;
-}
-
-// Another program may have written the file since it was read or saved
-// here, or put a link in its place, or pointed its link elsewhere; saving
-// now would throw that away, or write somewhere else, without a word. A
-// file that is gone is simply written anew, but not through a link left in
-// its place. What the user agrees to is what the save may overwrite.
-bool mayOverwrite(QWidget *parent, QTextDocument *document, const QString &path)
-{
-    int resolved = 0;
-    const FileIdentity now = FileIdentity::of(path, &resolved);
-    if (refusedLink(parent, path, resolved, now))
-        return false;
-    const FileIdentity before = FileIdentity::remembered(document);
-    const bool elsewhere = now.target != before.target;
-    if ((now.exists && now != before) || elsewhere) {
-        const QString question =
-            elsewhere && now.isLinkFrom(path)
-                ? MainWindow::tr("%1 has been changed on disk since it was opened or saved.\n"
-                                 "%1 is now a link to %2.\n"
-                                 "Do you want to overwrite it?")
-                      .arg(path, QFile::decodeName(now.target))
-                : MainWindow::tr("%1 has been changed on disk since it was opened or saved.\n"
-                                 "Do you want to overwrite it?")
-                      .arg(path);
-        if (!agreesToSave(parent, question))
+    case DocumentSession::Check::Ask:
+        // A question whose default, and Escape, is Cancel.
+        if (warnAsPlainText(parent, check.text, QMessageBox::Save | QMessageBox::Cancel,
+                            QMessageBox::Cancel) != QMessageBox::Save)
             return false;
+        session->agree();
+        return true;
     }
-    FileIdentity::approve(document, path, now);
-    return true;
-}
-
-// The save dialog asks before replacing a file that exists, but a link to a
-// file that does not exist looks like a free name to it: writing through
-// it would make a file wherever the link points.
-bool mayWriteThrough(QWidget *parent, QTextDocument *document, const QString &path)
-{
-    int resolved = 0;
-    const FileIdentity now = FileIdentity::of(path, &resolved);
-    if (refusedLink(parent, path, resolved, now))
-        return false;
-    if (!now.exists && now.isLinkFrom(path)) {
-        const QString question =
-            MainWindow::tr("%1 is a link to %2, which does not exist.\nDo you want to create it?")
-                .arg(path, QFile::decodeName(now.target));
-        if (!agreesToSave(parent, question))
-            return false;
-    }
-    FileIdentity::approve(document, path, now);
-    return true;
+    return false;
 }
 
 } // namespace
@@ -151,24 +108,71 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
 
     connect(editor->document(), SIGNAL(contentsChanged()), this, SLOT(documentWasModified()));
 
+    // The file behind the document, and what becomes of reading and saving
+    // it: the session decides, the window says.
+    auto *session = new DocumentSession(editor);
+    // What the status bar said before the session's first word on a load,
+    // for a load that is refused, which changes nothing.
+    auto before = std::make_shared<QString>();
+    connect(session, &DocumentSession::refused, this,
+            [this, before](const QString &path, const QString &reason) {
+                if (statusBar()->currentMessage().isEmpty() && !before->isEmpty())
+                    statusBar()->showMessage(*before);
+                before->clear();
+                warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path, reason);
+            });
+    connect(session, &DocumentSession::shown, this,
+            [this](const QString &path) { setDocumentPath(path); });
+    connect(session, &DocumentSession::loaded, this,
+            [this, before](const QString &, const QString &notice) {
+                before->clear();
+                statusBar()->showMessage(tr("File loaded"), 2000);
+                if (!notice.isEmpty())
+                    warnAsPlainText(this, notice, QMessageBox::Ok);
+            });
+    connect(session, &DocumentSession::status, this,
+            [this, before](const QString &message, const QString &replaced) {
+                if (replaced.isEmpty())
+                    *before = statusBar()->currentMessage();
+                if (!message.isEmpty())
+                    statusBar()->showMessage(message);
+                else if (statusBar()->currentMessage() == replaced)
+                    statusBar()->clearMessage();
+            });
+
     setDocumentPath(QString());
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (promptToSave()) {
-        storeWindowSettings();
-        event->accept();
-    } else {
+    DocumentSession *session = sessionOf(editor);
+    if (session->isLoading() && editor->document()->isModified()) {
+        // Only the whole text is saved: the save waits for it, and the
+        // window closes once it is made.
+        const QMessageBox::StandardButton answer = askToSaveChanges(this);
+        if (answer == QMessageBox::Save) {
+            session->whenComplete(actionSave->iconText(), [this] {
+                if (save())
+                    close();
+            });
+        }
+        if (answer != QMessageBox::Discard) {
+            event->ignore();
+            return;
+        }
+    } else if (!promptToSave()) {
         event->ignore();
+        return;
     }
+    storeWindowSettings();
+    event->accept();
 }
 
 void MainWindow::newFile()
 {
     if (!promptToSave())
         return;
-    DocumentLoader::of(editor)->stop();
+    sessionOf(editor)->clear();
     editor->clear();
     setDocumentPath(QString());
 }
@@ -185,22 +189,31 @@ void MainWindow::open()
 
 bool MainWindow::save()
 {
-    // A document still coming in is saved whole, under its own name.
-    DocumentLoader::of(editor)->finish();
+    // A document still coming in is saved whole, under its own name, once
+    // it is in; the window answers meanwhile.
+    DocumentSession *session = sessionOf(editor);
+    if (session->isLoading()) {
+        session->whenComplete(actionSave->iconText(), [this] { save(); });
+        return false;
+    }
     if (documentPath.isEmpty())
         return saveAs();
-    if (!mayOverwrite(this, editor->document(), documentPath))
+    if (!mayGoAhead(this, documentPath, session->checkSave(documentPath), session))
         return false;
     return writeDocument(documentPath);
 }
 
 bool MainWindow::saveAs()
 {
+    DocumentSession *session = sessionOf(editor);
+    if (session->isLoading()) {
+        session->whenComplete(actionSaveAs->iconText(), [this] { saveAs(); });
+        return false;
+    }
     const QString path = QFileDialog::getSaveFileName(this);
     if (path.isEmpty())
         return false;
-    DocumentLoader::of(editor)->finish();
-    if (!mayWriteThrough(this, editor->document(), path))
+    if (!mayGoAhead(this, path, session->checkSaveAs(path), session))
         return false;
     return writeDocument(path);
 }
@@ -347,10 +360,7 @@ bool MainWindow::promptToSave()
 {
     if (!editor->document()->isModified())
         return true;
-    const QMessageBox::StandardButton answer = QMessageBox::warning(
-        this, tr("Quillmere"),
-        tr("The document has been modified.\nDo you want to save your changes?"),
-        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    const QMessageBox::StandardButton answer = askToSaveChanges(this);
     if (answer == QMessageBox::Save)
         return save();
     // Only an explicit Discard drops the text: a box closed any other way
@@ -360,98 +370,29 @@ bool MainWindow::promptToSave()
 
 void MainWindow::readDocument(const QString &path)
 {
-    auto file = std::make_unique<DocumentFile>(path);
-    if (!file->openForReading()) {
-        warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path, file->errorString());
-        return;
-    }
-
-    DocumentLoader *loader = DocumentLoader::of(editor);
-    if (DocumentLoader::loadsInBackground(file->sizeOnOpening())) {
-        // The window keeps answering while the file comes in; it is named
-        // once it is complete.
-        DocumentLoader::Handlers handlers;
-        handlers.refused = [this, path](const QString &reason) {
-            warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path, reason);
-        };
-        handlers.mayReplace = [this] { return promptToSave(); };
-        handlers.loaded = [this, path](bool edited) {
-            setDocumentPath(path);
-            if (edited) {
-                editor->document()->setModified(true);
-                documentWasModified();
-            }
-            statusBar()->showMessage(tr("File loaded"), 2000);
-            tellWhatSavesLeft(this, path);
-        };
-        handlers.broken = [this, path](const QString &reason) {
-            // Part of the file is no document to save over anything.
-            editor->clear();
-            setDocumentPath(QString());
-            warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path, reason);
-        };
-        loader->start(std::move(file), path, statusBar(), std::move(handlers));
-        return;
-    }
-
-    QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    QString text;
-    bool read = file->read(&text);
-    bool broken = false;
-    if (read) {
-        loader->stop();
-        // The memory check before cannot promise what the system will give;
-        // a document that ran out half-way is not the file.
-        try {
-            editor->setPlainText(text);
-            FileIdentity::remember(editor->document(), file->identity());
-        } catch (const std::bad_alloc &) {
-            text = QString();
-            editor->clear();
-            read = false;
-            broken = true;
-        }
-    }
-    QApplication::restoreOverrideCursor();
-
-    if (broken) {
-        setDocumentPath(QString());
-        warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path,
-                           tr("The file is too large for the memory available"));
-        return;
-    }
-    if (!read) {
-        warnTransferFailed(this, tr("Cannot read file %1:\n%2."), path, file->errorString());
-        return;
-    }
-    setDocumentPath(path);
-    statusBar()->showMessage(tr("File loaded"), 2000);
-    tellWhatSavesLeft(this, path);
+    // The session reports what came of it: refused, or shown and loaded.
+    sessionOf(editor)->open(path);
 }
 
 bool MainWindow::writeDocument(const QString &path)
 {
-    DocumentLoader::of(editor)->finish();
-    DocumentFile file(path);
-    if (!file.openForWriting(FileIdentity::takeApproved(editor->document(), path))) {
-        warnTransferFailed(this, tr("Cannot write file %1:\n%2."), path, file.errorString());
+    DocumentSession *session = sessionOf(editor);
+    QString reason;
+    if (!session->openForWriting(path, &reason)) {
+        warnTransferFailed(this, tr("Cannot write file %1:\n%2."), path, reason);
         return false;
     }
-
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    const bool written = file.write(*editor->document());
+    const DocumentSession::Written written = session->writeOpened();
     QApplication::restoreOverrideCursor();
-    if (written)
-        FileIdentity::remember(editor->document(), file.identity());
-
-    if (!written) {
-        warnTransferFailed(this, tr("Cannot write file %1:\n%2."), path, file.errorString());
+    if (!written.ok) {
+        warnTransferFailed(this, tr("Cannot write file %1:\n%2."), path, written.reason);
         return false;
     }
     setDocumentPath(path);
     statusBar()->showMessage(tr("File saved"), 2000);
-    if (!file.notice().isEmpty())
-        warnAsPlainText(this, file.notice(), QMessageBox::Ok);
+    if (!written.notice.isEmpty())
+        warnAsPlainText(this, written.notice, QMessageBox::Ok);
     return true;
 }
 

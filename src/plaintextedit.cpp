@@ -1,6 +1,5 @@
 #include "plaintextedit.h"
 
-#include "documentfile.h"
 #include "lazydocumentlayout.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -240,12 +239,18 @@ void PlainTextEdit::paintEvent(QPaintEvent *event)
     QTextEdit::paintEvent(event);
 }
 
+QString PlainTextEdit::plainText(QString raw)
+{
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
+}
+
 QMimeData *PlainTextEdit::createMimeDataFromSelection() const
 {
     // Exactly the text a save would write, and nothing of the rich export
     // (HTML, Markdown, OpenDocument) the widget would add by default.
     auto *mime = new QMimeData;
-    mime->setText(DocumentFile::plainText(textCursor().selectedText()));
+    mime->setText(plainText(textCursor().selectedText()));
     return mime;
 }
 

@@ -27,6 +27,10 @@ class PlainTextEdit : public QTextEdit
 public:
     explicit PlainTextEdit(QWidget *parent = nullptr);
 
+    // Text taken from the document raw, such as a selection, as plain text:
+    // paragraph separators become line feeds, nothing else changes.
+    static QString plainText(QString raw);
+
 protected:
     bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;

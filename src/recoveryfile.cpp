@@ -23,16 +23,20 @@ using RecoveryFile::randomLength;
 // random end.
 constexpr qsizetype longestFileName = 255 - 44;
 
-// The file's own name, cut where it would not fit, at a character's start.
+// The file's own name, cut where it would not fit, at a character's start;
+// a cut name ends in a digest of the whole, so that two long names that
+// begin alike stay apart.
 QByteArray nameOf(const QByteArray &target)
 {
     QByteArray name = target.mid(target.lastIndexOf('/') + 1);
     if (name.size() <= longestFileName)
         return name;
-    qsizetype end = longestFileName;
+    const QByteArray digest =
+        '~' + QCryptographicHash::hash(name, QCryptographicHash::Sha1).toHex().left(16);
+    qsizetype end = longestFileName - digest.size();
     while (end > 0 && (uchar(name.at(end)) & 0xc0) == 0x80)
         --end;
-    return name.left(end);
+    return name.left(end) + digest;
 }
 
 bool isRandomEnd(const QByteArray &name, qsizetype from)
@@ -48,15 +52,17 @@ bool isRandomEnd(const QByteArray &name, qsizetype from)
 }
 
 // Another user may put anything in a folder they may write: only files of
-// the user's own, or of the file's owner, which a save gives them, count.
-bool madeBySave(const QByteArray &path, uid_t fileOwner)
+// the user's own, of the file's owner, or of the file's group, which a save
+// gives them, count. Someone outside that group cannot give a file to it.
+bool madeBySave(const QByteArray &path, uid_t fileOwner, gid_t fileGroup)
 {
     struct stat status;
     return ::lstat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) &&
-           (status.st_uid == ::geteuid() || status.st_uid == fileOwner);
+           (status.st_uid == ::geteuid() || status.st_uid == fileOwner ||
+            status.st_gid == fileGroup);
 }
 
-void collect(const QByteArray &prefix, RecoveryFile::Kind kind, uid_t fileOwner,
+void collect(const QByteArray &prefix, RecoveryFile::Kind kind, uid_t fileOwner, gid_t fileGroup,
              QList<RecoveryFile::Found> *found)
 {
     const QByteArray folder = FileIdentity::folderOf(prefix);
@@ -69,7 +75,7 @@ void collect(const QByteArray &prefix, RecoveryFile::Kind kind, uid_t fileOwner,
         if (!name.startsWith(start) || !isRandomEnd(name, start.size()))
             continue;
         const QByteArray path = folder + '/' + name;
-        if (madeBySave(path, fileOwner))
+        if (madeBySave(path, fileOwner, fileGroup))
             found->append({QFile::decodeName(path), kind});
     }
 }
@@ -115,13 +121,15 @@ QString dataFolder()
 QList<Found> leftFor(const QByteArray &target)
 {
     struct stat status;
-    const uid_t owner = ::stat(target.constData(), &status) == 0 ? status.st_uid : ::geteuid();
+    const bool exists = ::stat(target.constData(), &status) == 0;
+    const uid_t owner = exists ? status.st_uid : ::geteuid();
+    const gid_t group = exists ? status.st_gid : ::getegid();
     // One look through each folder, however many files it holds.
     QList<Found> found;
-    collect(prefixBeside(target, Kind::Recovery), Kind::Recovery, owner, &found);
-    collect(prefixInDataFolder(target, Kind::Recovery), Kind::Recovery, owner, &found);
-    collect(prefixBeside(target, Kind::Temporary), Kind::Temporary, owner, &found);
-    collect(prefixInDataFolder(target, Kind::Temporary), Kind::Temporary, owner, &found);
+    collect(prefixBeside(target, Kind::Recovery), Kind::Recovery, owner, group, &found);
+    collect(prefixInDataFolder(target, Kind::Recovery), Kind::Recovery, owner, group, &found);
+    collect(prefixBeside(target, Kind::Temporary), Kind::Temporary, owner, group, &found);
+    collect(prefixInDataFolder(target, Kind::Temporary), Kind::Temporary, owner, group, &found);
     return found;
 }
 

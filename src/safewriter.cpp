@@ -21,6 +21,26 @@ namespace {
 
 using RecoveryFile::Kind;
 
+// The process's umask, read without changing it: umask() can only be read
+// by setting it, which another thread could see.
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint mask = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    return mode_t(mask);
+            }
+        }
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
 bool sizeLimitAllows(qint64 size)
 {
     struct rlimit limit;
@@ -294,7 +314,11 @@ bool SafeWriter::open(const FileIdentity &approved)
         method = Method::Replace;
         descriptor =
             createPrivateFile(RecoveryFile::prefixBeside(target, Kind::Temporary), &temporary);
-        return descriptor >= 0 || fail(errno);
+        if (descriptor < 0)
+            return fail(errno);
+        // Made private so that nobody sees it half written; once named it
+        // gets the mode every program gives a new file.
+        return ::fchmod(descriptor, 0666 & ~currentUmask()) == 0 || fail(errno);
     }
     expected = FileIdentity::ofStatus(status, target);
     if (expected != approved || S_ISLNK(status.st_mode))
@@ -591,6 +615,17 @@ bool SafeWriter::keepOldContent()
                 // user's own group, readable by nobody else at mode 0600.
             }
         }
+    }
+    // Whoever could read the file can read its old text, and nobody else:
+    // its group gets the file's group read permission only where the copy
+    // is in the file's group.
+    if (reason == 0 && ::fstat(kept, &created) != 0)
+        reason = errno;
+    if (reason == 0) {
+        const mode_t readers =
+            (file.st_mode & S_IROTH) | (created.st_gid == file.st_gid ? file.st_mode & S_IRGRP : 0);
+        if (::fchmod(kept, S_IRUSR | S_IWUSR | readers) != 0)
+            reason = errno;
     }
     if (reason == 0)
         reason = copyContent(descriptor, kept);

@@ -5,6 +5,7 @@
 
 #include "childprocess.h"
 #include "documentfile.h"
+#include "documentsession.h"
 #include "filefixtures.h"
 #include "plaintextedit.h"
 
@@ -54,7 +55,7 @@ bool openAndSave(const QString &from, const QString &to, QString *error)
     PlainTextEdit editor;
     editor.setPlainText(text);
     DocumentFile out(to);
-    if (!out.openForWriting() || !out.write(DocumentFile::textOf(*editor.document()))) {
+    if (!out.openForWriting() || !out.write(DocumentSession::textOf(*editor.document()))) {
         *error = out.errorString();
         return false;
     }

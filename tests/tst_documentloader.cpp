@@ -4,6 +4,7 @@
 
 #include "documentfile.h"
 #include "documentloader.h"
+#include "documentsession.h"
 #include "filefixtures.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
@@ -33,8 +34,8 @@ constexpr int loadTimeoutMs = 120000;
 
 // Text of lines of uneven length, larger than any file that loads at once
 // and made of several pieces; `seed` makes the texts of two files differ.
-QString largeText(int seed, qsizetype bytes = DocumentLoader::backgroundSize +
-                                              2 * DocumentLoader::pieceBytes + 4321)
+QString largeText(int seed, qsizetype bytes = DocumentLoader::atOnceCharacters +
+                                              2 * DocumentSession::pieceBytes + 4321)
 {
     QString text;
     text.reserve(bytes + 256);
@@ -87,12 +88,12 @@ QString titleFor(const QString &name, bool modified = false)
 
 QString textOf(MainWindow &window)
 {
-    return DocumentFile::textOf(*editorOf(window)->document());
+    return DocumentSession::textOf(*editorOf(window)->document());
 }
 
-DocumentLoader *loaderOf(MainWindow &window)
+DocumentSession *sessionOf(MainWindow &window)
 {
-    return DocumentLoader::of(editorOf(window));
+    return DocumentSession::of(editorOf(window)->document());
 }
 
 // Opens through the Open command; a large file is then still coming in.
@@ -110,7 +111,7 @@ bool waitForPart(MainWindow &window, LoadWatch &watch)
     waited.start();
     while (!watch.drewPart() && waited.elapsed() < loadTimeoutMs)
         QTest::qWait(1);
-    return watch.drewPart() && loaderOf(window)->isBusy();
+    return watch.drewPart() && sessionOf(window)->isLoading();
 }
 
 QByteArray utf8(const QString &text)
@@ -248,20 +249,20 @@ void TestDocumentLoader::largeFileLoadsBehindItsFirstScreen()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
-    QVERIFY(DocumentLoader::loadsInBackground(bytes.size()));
+    QVERIFY(expected.size() > DocumentLoader::atOnceCharacters);
     const QString path = pathOf(QStringLiteral("large.txt"));
     QVERIFY(writeBytes(path, bytes));
 
     LoadWatch watch(*window, expected.size());
     QVERIFY(open(*window, path));
     // The command returned before the document was complete.
-    QVERIFY(loaderOf(*window)->isBusy());
-    QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("untitled.txt")));
+    QVERIFY(sessionOf(*window)->isLoading());
     QVERIFY(waitForPart(*window, watch));
+    // Named from its first screen on.
+    QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("large.txt")));
 
-    QTRY_COMPARE_WITH_TIMEOUT(shownTitle(window.get()), titleFor(QStringLiteral("large.txt")),
-                              loadTimeoutMs);
-    QVERIFY(!loaderOf(*window)->isBusy());
+    QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
+    QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("large.txt")));
     QVERIFY(textOf(*window) == expected);
     QTextDocument *document = editorOf(*window)->document();
     QVERIFY(!document->isModified());
@@ -280,12 +281,11 @@ void TestDocumentLoader::largeFileLoadsBehindItsFirstScreen()
 
 void TestDocumentLoader::smallFileLoadsAtOnce()
 {
-    const QByteArray bytes = utf8(largeText(2, DocumentLoader::backgroundSize / 2));
-    QVERIFY(!DocumentLoader::loadsInBackground(bytes.size()));
+    const QByteArray bytes = utf8(largeText(2, DocumentLoader::atOnceCharacters / 2));
     const QString path = pathOf(QStringLiteral("small.txt"));
     QVERIFY(writeBytes(path, bytes));
     QVERIFY(open(*window, path));
-    QVERIFY(!loaderOf(*window)->isBusy());
+    QVERIFY(!sessionOf(*window)->isLoading());
     QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("small.txt")));
     QCOMPARE(textOf(*window).toUtf8(), bytes);
 }
@@ -338,7 +338,7 @@ void TestDocumentLoader::anotherDocumentEndsTheLoad()
     }
     QTRY_COMPARE_WITH_TIMEOUT(shownTitle(window.get()), titleFor(name), loadTimeoutMs);
     // Every thread has ended and nothing is pending: nothing more can come.
-    QTRY_VERIFY_WITH_TIMEOUT(!loaderOf(*window)->isBusy(), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
     QCoreApplication::processEvents();
     QVERIFY(textOf(*window) == expected);
     QCOMPARE(shownTitle(window.get()), titleFor(name));
@@ -362,7 +362,7 @@ void TestDocumentLoader::closingDuringTheLoadAsksNothing()
     QVERIFY(open(*window, pathOf(QStringLiteral("large.txt"))));
     if (!whileReading)
         QVERIFY(waitForPart(*window, watch));
-    QVERIFY(loaderOf(*window)->isBusy());
+    QVERIFY(sessionOf(*window)->isLoading());
 
     ModalAnswer none;
     QVERIFY(window->close());
@@ -425,7 +425,7 @@ void TestDocumentLoader::refusedLargeFileLeavesTheDocument()
 
     QTRY_COMPARE_WITH_TIMEOUT(shownTitle(window.get()), titleFor(QStringLiteral("old.txt")),
                               loadTimeoutMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!loaderOf(*window)->isBusy(), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
     QVERIFY(textOf(*window) == old);
     QVERIFY(!editorOf(*window)->document()->isModified());
 }
@@ -471,36 +471,43 @@ void TestDocumentLoader::userActionsDuringTheLoadLoseNothing()
                 QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
                 expected.insert(at, QStringLiteral("pasted\ntext"));
             }
-            QVERIFY(loaderOf(*window)->isBusy());
+            QVERIFY(sessionOf(*window)->isLoading());
             edited = true;
         } else if (action == QLatin1Char('e')) {
+            // The end of the document is the end of the file: the key, and
+            // the one typed after it, wait for it, while the window answers.
             QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
-            // The end of the document is the end of the file.
-            QVERIFY(!loaderOf(*window)->isBusy());
-            QCOMPARE(editor->textCursor().position(), int(expected.size()));
             QTest::keyClicks(editor, QStringLiteral("Z"));
+            QVERIFY(sessionOf(*window)->isLoading());
+            QVERIFY(
+                window->statusBar()->currentMessage().endsWith(QLatin1String("- then Ctrl+End")));
+            QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
             expected += QLatin1Char('Z');
+            QCOMPARE(editor->textCursor().position(), int(expected.size()));
             edited = true;
         } else if (action == QLatin1Char('a')) {
+            QApplication::clipboard()->clear();
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-            QVERIFY(!loaderOf(*window)->isBusy());
             QTest::keyClick(editor, Qt::Key_C, Qt::ControlModifier);
+            QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
             QVERIFY(QApplication::clipboard()->text() == expected);
         } else if (action == QLatin1Char('s')) {
             ModalAnswer none;
-            bool result = false;
+            bool result = true;
             QMetaObject::invokeMethod(window.get(), "save", Q_RETURN_ARG(bool, result));
+            // The save waits for the whole text; the window answers meanwhile.
+            QVERIFY(!result);
+            QVERIFY(window->statusBar()->currentMessage().endsWith(QLatin1String("- then Save")));
+            QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
             QVERIFY(none.answered());
-            QVERIFY(result);
             // The whole document was saved, under the file's own name.
-            QVERIFY(!loaderOf(*window)->isBusy());
-            QVERIFY(QString::fromUtf8(readBytes(path)) == expected);
+            QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(readBytes(path)) == expected, loadTimeoutMs);
             QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("large.txt")));
             saved = true;
             edited = false;
         }
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!loaderOf(*window)->isBusy(), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
     QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("large.txt"), edited));
     QCOMPARE(editor->document()->isModified(), edited);
     QVERIFY(textOf(*window) == expected);
@@ -523,8 +530,9 @@ void TestDocumentLoader::openingTheSameFileAgainGoesOn()
 
     // The same file, unchanged: the load goes on, where the user is.
     QVERIFY(open(*window, path));
-    QTRY_COMPARE_WITH_TIMEOUT(shownTitle(window.get()), titleFor(QStringLiteral("large.txt")),
-                              loadTimeoutMs);
+    QVERIFY(sessionOf(*window)->isLoading());
+    QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
+    QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("large.txt")));
     QCOMPARE(editor->textCursor().position(), 100);
     QVERIFY(textOf(*window) == text);
 
@@ -535,7 +543,7 @@ void TestDocumentLoader::openingTheSameFileAgainGoesOn()
     QVERIFY(waitForPart(*window, again));
     QVERIFY(writeBytes(path, utf8(changed)));
     QVERIFY(open(*window, path));
-    QTRY_VERIFY_WITH_TIMEOUT(!loaderOf(*window)->isBusy(), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
     QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("large.txt")));
     QVERIFY(textOf(*window) == changed);
 }
@@ -561,7 +569,7 @@ void TestDocumentLoader::drawsAsTheToolkitDuringTheLoad()
     QVERIFY(open(*window, path));
     QVERIFY(waitForPart(*window, watch));
     for (int page = 0; page < 3; ++page) {
-        if (!loaderOf(*window)->isBusy())
+        if (!sessionOf(*window)->isLoading())
             QSKIP("the load ended before the pictures could be taken");
         // The toolkit's layout gets the text that has come so far: the view
         // from the top shows the same lines, and the scroll bar is there in

@@ -7,6 +7,7 @@
 // moves pixels; and a large file is shown at its top with only what is
 // visible laid out, no block ever getting a layout it was not laid out with.
 
+#include "documentsession.h"
 #include "filefixtures.h"
 #include "lazydocumentlayout.h"
 #include "mainwindow.h"
@@ -314,7 +315,8 @@ void TestLazyDocumentLayout::largeFileIsShownAtItsTopLaidOutOnlyInPart()
     QVERIFY(answer.answered());
     QTextEdit *editor = editorOf(window);
     // A file this large comes in behind its first screen.
-    QTRY_COMPARE_WITH_TIMEOUT(shownTitle(&window), QStringLiteral("large.txt - Quillmere"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!DocumentSession::of(editor->document())->isLoading(), 60000);
+    QCOMPARE(shownTitle(&window), QStringLiteral("large.txt - Quillmere"));
     editor->viewport()->repaint();
 
     QCOMPARE(editor->textCursor().position(), 0);

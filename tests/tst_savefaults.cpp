@@ -561,11 +561,14 @@ void TestSaveFaults::everyFailedCallLeavesOldOrNew()
                 wrong << QStringLiteral("opening does not name it: ") + message;
             struct stat status;
             const bool recovery = left.contains(QLatin1String(".quillmere-recovery-"));
-            if (recovery &&
-                (::stat(QFile::encodeName(left).constData(), &status) != 0 ||
-                 status.st_uid != QFileInfo(file).ownerId() ||
-                 status.st_gid != QFileInfo(file).groupId() || (status.st_mode & 07777) != 0600))
-                wrong << QStringLiteral("not the file's owner's alone");
+            // The file's owner's, in its group, readable by those who may
+            // read the file and by nobody else.
+            struct stat original;
+            if (recovery && (::stat(QFile::encodeName(left).constData(), &status) != 0 ||
+                             ::stat(QFile::encodeName(file).constData(), &original) != 0 ||
+                             status.st_uid != original.st_uid || status.st_gid != original.st_gid ||
+                             (status.st_mode & 07777) != (0600 | (original.st_mode & 0044))))
+                wrong << QStringLiteral("not the file's owner's with the file's readers");
             if (!wrong.isEmpty())
                 problems << QStringLiteral("reopened after a kill, %1: %2")
                                 .arg(left, wrong.join(QStringLiteral("; ")));
@@ -682,7 +685,11 @@ void TestSaveFaults::aFailedPutBackNamesTheRecoveryFile()
     QCOMPARE(readBytes(kept), oldBytes());
     struct stat status;
     QVERIFY(::stat(QFile::encodeName(kept).constData(), &status) == 0);
-    QCOMPARE(status.st_mode & 0777, mode_t(0600));
+    struct stat original;
+    QVERIFY(::stat(QFile::encodeName(run->target).constData(), &original) == 0);
+    const mode_t readers = (original.st_mode & 0004) |
+                           (status.st_gid == original.st_gid ? original.st_mode & 0040 : 0);
+    QCOMPARE(status.st_mode & 0777, mode_t(0600 | readers));
 }
 
 // A write in place that fails once the new text is in the file puts the old

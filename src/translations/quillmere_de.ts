@@ -328,5 +328,17 @@ Nichts wurde entfernt: Sie entscheiden, ob Sie sie behalten oder entfernen.</tra
         <source>Reading %1</source>
         <translation>%1 wird gelesen</translation>
     </message>
+    <message>
+        <source>%1. What was typed while it was read has been dropped</source>
+        <translation>%1. Was während des Lesens eingegeben wurde, wurde verworfen</translation>
+    </message>
+    <message>
+        <source>The file&apos;s folder has been replaced by another since it was opened or saved</source>
+        <translation>Der Ordner der Datei wurde seit dem Öffnen oder Speichern durch einen anderen ersetzt</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user in a folder that everyone may write; it is not written</source>
+        <translation>%1 gehört einem anderen Benutzer in einem Ordner, in den jeder schreiben darf; sie wird nicht geschrieben</translation>
+    </message>
 </context>
 </TS>

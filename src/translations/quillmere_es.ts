@@ -328,5 +328,17 @@ No se ha eliminado nada: usted decide si conservarlos o eliminarlos.</translatio
         <source>Reading %1</source>
         <translation>Leyendo %1</translation>
     </message>
+    <message>
+        <source>%1. What was typed while it was read has been dropped</source>
+        <translation>%1. Lo que se escribió mientras se leía se ha descartado</translation>
+    </message>
+    <message>
+        <source>The file&apos;s folder has been replaced by another since it was opened or saved</source>
+        <translation>La carpeta del archivo ha sido sustituida por otra desde que se abrió o guardó</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user in a folder that everyone may write; it is not written</source>
+        <translation>%1 pertenece a otro usuario en una carpeta en la que todos pueden escribir; no se escribe</translation>
+    </message>
 </context>
 </TS>

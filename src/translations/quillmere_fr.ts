@@ -328,5 +328,17 @@ Rien n&apos;a été supprimé : à vous de les garder ou de les supprimer.</tran
         <source>Reading %1</source>
         <translation>Lecture de %1</translation>
     </message>
+    <message>
+        <source>%1. What was typed while it was read has been dropped</source>
+        <translation>%1. Ce qui a été saisi pendant la lecture a été abandonné</translation>
+    </message>
+    <message>
+        <source>The file&apos;s folder has been replaced by another since it was opened or saved</source>
+        <translation>Le dossier du fichier a été remplacé par un autre depuis son ouverture ou son enregistrement</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user in a folder that everyone may write; it is not written</source>
+        <translation>%1 appartient à un autre utilisateur dans un dossier où tout le monde peut écrire ; il n&apos;est pas écrit</translation>
+    </message>
 </context>
 </TS>

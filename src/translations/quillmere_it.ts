@@ -328,5 +328,17 @@ Non è stato rimosso nulla: sta a te conservarli o rimuoverli.</translation>
         <source>Reading %1</source>
         <translation>Lettura di %1</translation>
     </message>
+    <message>
+        <source>%1. What was typed while it was read has been dropped</source>
+        <translation>%1. Quanto digitato durante la lettura è stato scartato</translation>
+    </message>
+    <message>
+        <source>The file&apos;s folder has been replaced by another since it was opened or saved</source>
+        <translation>La cartella del file è stata sostituita da un&apos;altra da quando è stato aperto o salvato</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user in a folder that everyone may write; it is not written</source>
+        <translation>%1 appartiene a un altro utente in una cartella in cui tutti possono scrivere; non viene scritto</translation>
+    </message>
 </context>
 </TS>

@@ -328,5 +328,17 @@ Nothing has been removed: they are yours to keep or remove.</source>
         <source>Reading %1</source>
         <translation>%1 を読み込み中</translation>
     </message>
+    <message>
+        <source>%1. What was typed while it was read has been dropped</source>
+        <translation>%1。読み込み中に入力された内容は破棄されました</translation>
+    </message>
+    <message>
+        <source>The file&apos;s folder has been replaced by another since it was opened or saved</source>
+        <translation>開いたか保存した後に、ファイルのフォルダーが別のフォルダーに置き換えられました</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user in a folder that everyone may write; it is not written</source>
+        <translation>%1 は誰でも書き込めるフォルダー内の別のユーザーのものです。書き込みません</translation>
+    </message>
 </context>
 </TS>

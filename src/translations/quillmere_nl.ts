@@ -328,5 +328,17 @@ Er is niets verwijderd: u beslist zelf of u ze bewaart of verwijdert.</translati
         <source>Reading %1</source>
         <translation>%1 wordt gelezen</translation>
     </message>
+    <message>
+        <source>%1. What was typed while it was read has been dropped</source>
+        <translation>%1. Wat tijdens het lezen werd getypt, is verworpen</translation>
+    </message>
+    <message>
+        <source>The file&apos;s folder has been replaced by another since it was opened or saved</source>
+        <translation>De map van het bestand is sinds het openen of opslaan door een andere vervangen</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user in a folder that everyone may write; it is not written</source>
+        <translation>%1 is van een andere gebruiker in een map waarin iedereen mag schrijven; het wordt niet geschreven</translation>
+    </message>
 </context>
 </TS>

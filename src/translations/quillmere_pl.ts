@@ -328,5 +328,17 @@ Nic nie zostało usunięte: to Ty decydujesz, czy je zachować, czy usunąć.</t
         <source>Reading %1</source>
         <translation>Odczytywanie %1</translation>
     </message>
+    <message>
+        <source>%1. What was typed while it was read has been dropped</source>
+        <translation>%1. To, co wpisano podczas odczytu, zostało odrzucone</translation>
+    </message>
+    <message>
+        <source>The file&apos;s folder has been replaced by another since it was opened or saved</source>
+        <translation>Folder pliku został zastąpiony innym od czasu otwarcia lub zapisania</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user in a folder that everyone may write; it is not written</source>
+        <translation>%1 należy do innego użytkownika w folderze, do którego każdy może pisać; nie zostanie zapisany</translation>
+    </message>
 </context>
 </TS>

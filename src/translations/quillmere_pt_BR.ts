@@ -328,5 +328,17 @@ Nada foi removido: cabe a você mantê-los ou removê-los.</translation>
         <source>Reading %1</source>
         <translation>Lendo %1</translation>
     </message>
+    <message>
+        <source>%1. What was typed while it was read has been dropped</source>
+        <translation>%1. O que foi digitado durante a leitura foi descartado</translation>
+    </message>
+    <message>
+        <source>The file&apos;s folder has been replaced by another since it was opened or saved</source>
+        <translation>A pasta do arquivo foi substituída por outra desde que ele foi aberto ou salvo</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user in a folder that everyone may write; it is not written</source>
+        <translation>%1 pertence a outro usuário em uma pasta em que todos podem gravar; ele não é gravado</translation>
+    </message>
 </context>
 </TS>

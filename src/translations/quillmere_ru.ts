@@ -328,5 +328,17 @@ Nothing has been removed: they are yours to keep or remove.</source>
         <source>Reading %1</source>
         <translation>Чтение %1</translation>
     </message>
+    <message>
+        <source>%1. What was typed while it was read has been dropped</source>
+        <translation>%1. Набранное во время чтения отброшено</translation>
+    </message>
+    <message>
+        <source>The file&apos;s folder has been replaced by another since it was opened or saved</source>
+        <translation>Папка файла была заменена другой после его открытия или сохранения</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user in a folder that everyone may write; it is not written</source>
+        <translation>%1 принадлежит другому пользователю в папке, куда может писать каждый; запись не выполняется</translation>
+    </message>
 </context>
 </TS>

@@ -328,5 +328,17 @@ Nothing has been removed: they are yours to keep or remove.</source>
         <source>Reading %1</source>
         <translation>正在读取 %1</translation>
     </message>
+    <message>
+        <source>%1. What was typed while it was read has been dropped</source>
+        <translation>%1。读取期间输入的内容已被丢弃</translation>
+    </message>
+    <message>
+        <source>The file&apos;s folder has been replaced by another since it was opened or saved</source>
+        <translation>自打开或保存以来，文件所在的文件夹已被另一个文件夹替换</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user in a folder that everyone may write; it is not written</source>
+        <translation>%1 属于任何人都可写入的文件夹中的另一个用户；不会写入</translation>
+    </message>
 </context>
 </TS>

@@ -2,7 +2,8 @@
 # A save into a FIFO whose reader goes away during the write is a failed save
 # like any other ("Broken pipe"): the signal such a write raises, deadly at
 # its default disposition, does not end the program, which warns and keeps
-# the text, still modified.
+# the text, still modified. And a FIFO put in the place of the document's own
+# file is never written as that file.
 source "$(dirname "$0")/common.sh"
 
 file="$WORK/files/notes.txt"
@@ -16,25 +17,50 @@ focus "$window"
 type_text "b"
 wait_for_window "notes.txt\* - Quillmere" >/dev/null
 
-# Another program puts a FIFO in the file's place and reads a little of it.
+# Another program puts a FIFO in the file's place: Save refuses it at once.
 rm "$file"
 mkfifo "$file"
-timeout 60 head -c 100 "$file" >/dev/null &
-reader=$!
-
+received="$WORK/received"
+timeout 60 cat "$file" >"$received" &
+swapped_reader=$!
 press ctrl+s
-question=$(wait_for_window "Quillmere")
-focus "$question"
-# Cancel is the default; the other button is Save.
-press Tab space
-other_box() {
+refusal=$(wait_for_window "Quillmere")
+focus "$refusal"
+press Return
+wait_for_no_window "Quillmere"
+program_running || fail "the program ended on the refused save"
+# Nothing was written into it: its reader still waits, and has nothing.
+kill -0 "$swapped_reader" 2>/dev/null || fail "the FIFO in the file's place was written"
+[ ! -s "$received" ] || fail "text went into the FIFO in the file's place"
+kill "$swapped_reader" 2>/dev/null || true
+wait "$swapped_reader" 2>/dev/null || true
+
+# Save As onto a FIFO of the user's own whose reader leaves after a little.
+fifo="$WORK/files/pipe"
+mkfifo "$fifo"
+timeout 60 head -c 100 "$fifo" >/dev/null &
+reader=$!
+focus "$window"
+press alt+f
+press a
+dialog=$(wait_for_window "Save As")
+focus "$dialog"
+type_text "$fifo"
+press Return
+# The dialog asks before replacing what exists; Yes.
+confirmation() {
     local id
-    for id in $(xdotool search --onlyvisible --name '^Quillmere$' 2>/dev/null); do
-        [ "$id" != "$question" ] && return 0
+    for id in $(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null); do
+        [ "$id" != "$dialog" ] && return 0
     done
     ! program_running
 }
-wait_until "the warning" other_box
+wait_until "the question before replacing" confirmation
+for id in $(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null); do
+    [ "$id" != "$dialog" ] && focus "$id"
+done
+press alt+y
+wait_until "the warning" has_window "Quillmere"
 program_running || fail "the program ended on the save"
 wait "$reader" || true
 warning=$(visible_window "Quillmere")
