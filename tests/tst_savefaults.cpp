@@ -26,7 +26,9 @@
 #include <QTextDocument>
 #include <QThread>
 
+#include <ctime>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -95,6 +97,12 @@ QString setUp(const Scenario &scenario, const QString &folder)
     if (scenario.kind == QLatin1String("new"))
         return file;
     writeBytes(file, oldBytes());
+    // Written an hour ago, as a user's file usually is: a file written a
+    // moment before it is read is read once more when saved, to tell whether
+    // it changed within its times' granularity, and the calls of a save are
+    // counted the same in every run.
+    const struct timespec anHourAgo[2] = {{::time(nullptr) - 3600, 0}, {::time(nullptr) - 3600, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), anHourAgo, 0);
     if (scenario.kind == QLatin1String("hard link"))
         ::link(QFile::encodeName(file).constData(),
                QFile::encodeName(folder + QStringLiteral("/other-name.txt")).constData());
