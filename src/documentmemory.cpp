@@ -18,19 +18,6 @@ qint64 numberIn(const QString &path)
     return ok ? value : -1;
 }
 
-// The cgroup (version 2) this process runs in, as /proc/self/cgroup names it.
-QString ownCgroup()
-{
-    QFile file(QStringLiteral("/proc/self/cgroup"));
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    for (QByteArray line = file.readLine(); !line.isEmpty(); line = file.readLine()) {
-        if (line.startsWith("0::"))
-            return QString::fromUtf8(line.mid(3).trimmed());
-    }
-    return QString();
-}
-
 qint64 leastKnown(const QList<qint64> &values)
 {
     qint64 least = -1;
@@ -83,9 +70,20 @@ qint64 DocumentMemory::addressSpaceLeft()
     return qMax(qint64(0), qint64(limit.rlim_cur) - used);
 }
 
-qint64 DocumentMemory::cgroupLeft(const QString &cgroupRoot)
+QString DocumentMemory::ownCgroup()
 {
-    const QString group = ownCgroup();
+    QFile file(QStringLiteral("/proc/self/cgroup"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    for (QByteArray line = file.readLine(); !line.isEmpty(); line = file.readLine()) {
+        if (line.startsWith("0::"))
+            return QString::fromUtf8(line.mid(3).trimmed());
+    }
+    return QString();
+}
+
+qint64 DocumentMemory::cgroupLeft(const QString &cgroupRoot, const QString &group)
+{
     // The limit of every cgroup on the way down applies.
     QString folder = cgroupRoot + group;
     qint64 least = -1;

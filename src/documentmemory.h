@@ -33,7 +33,10 @@ public:
     // The parts of available(), for tests and for the reason a text did not fit.
     static qint64 systemAvailable();
     static qint64 addressSpaceLeft();
-    static qint64 cgroupLeft(const QString &cgroupRoot);
+    // `group` is the cgroup's path below the root, as /proc/self/cgroup
+    // gives it; by default this process's own.
+    static qint64 cgroupLeft(const QString &cgroupRoot, const QString &group = ownCgroup());
+    static QString ownCgroup();
 };
 
 #endif

@@ -156,7 +156,7 @@ void DocumentSession::startReading(std::unique_ptr<DocumentFile> file, const QSt
     }).detach();
 
     // Most files are in at once: Open then returns with the file shown.
-    if (reading->done.tryAcquire(1, waitMilliseconds)) {
+    if (reading->done.tryAcquire(1, readingWait)) {
         settle();
         return;
     }

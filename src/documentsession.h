@@ -41,6 +41,9 @@ public:
     // How long open() waits for the read before it goes on behind the
     // window; an ordinary small file is in well within it.
     static constexpr int waitMilliseconds = 100;
+    // For tests that must see a file still being read: how long open()
+    // waits, waitMilliseconds unless set.
+    void setReadingWait(int milliseconds) { readingWait = milliseconds; }
     // How much of the file each piece of decoded text holds; a piece is let
     // go as soon as the document has it.
     static constexpr qsizetype pieceBytes = 1024 * 1024;
@@ -153,6 +156,7 @@ private:
     bool settleAgain = false;
     bool running = false;
     bool wasReadOnly = false;
+    int readingWait = waitMilliseconds;
     QString shownStatus;
     std::unique_ptr<class DocumentFile> writing;
 };

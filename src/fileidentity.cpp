@@ -120,10 +120,19 @@ FileIdentity FileIdentity::of(const QString &path, int *result)
     struct stat status;
     // Not followed: a link put at the target since it was resolved is not
     // the file that was there.
-    if (resolved == 0 && ::lstat(target.constData(), &status) == 0)
+    if (resolved == 0 && ::lstat(target.constData(), &status) == 0) {
         identity = ofStatus(status, target);
-    else if (resolved == 0 && errno != ENOENT)
+    } else if (resolved == 0 && errno != ENOENT) {
         resolved = errno;
+    } else if (resolved == 0) {
+        // A name that is free still lies in a folder, which may have been
+        // replaced since the file was there.
+        struct stat folder;
+        if (::stat(folderOf(target).constData(), &folder) == 0) {
+            identity.folderDevice = folder.st_dev;
+            identity.folderInode = folder.st_ino;
+        }
+    }
     if (result)
         *result = resolved;
     return identity;

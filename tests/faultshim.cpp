@@ -28,6 +28,8 @@
 //   QUILLMERE_FAULT_RELINK  "call:nth:path:target": another user replaces
 //                           the file at the path with a symbolic link to
 //                           the target just before the nth such call
+//   QUILLMERE_FAULT_HOLD    a call ("read" or "pread") that never returns,
+//                           as on a file system that no longer answers
 // Opens with O_TMPFILE count as "open_tmpfile", apart from other opens.
 
 #include <cerrno>
@@ -54,6 +56,7 @@ long faultNth = 0;
 int faultErrno = EIO;
 bool faultKills = false;
 bool faultSticky = false;
+const char *holdCall = nullptr;
 long faultSeen = 0;
 struct Always
 {
@@ -106,6 +109,7 @@ void configure()
         faultErrno = faultKills ? 0 : int(strtol(error, nullptr, 10));
     }
     faultSticky = getenv("QUILLMERE_FAULT_STICKY") != nullptr;
+    holdCall = getenv("QUILLMERE_FAULT_HOLD");
     swapFor = getenv("QUILLMERE_FAULT_SWAP");
     plantFor = getenv("QUILLMERE_FAULT_PLANT");
     if (const char *change = getenv("QUILLMERE_FAULT_CHANGE")) {
@@ -254,8 +258,20 @@ int open(const char *path, int flags, ...)
     return descriptor;
 }
 
+// Never returns where the call is the one to hold.
+static void holdIf(const void *caller, const char *name)
+{
+    if (!configured)
+        configure();
+    if (holdCall && strcmp(holdCall, name) == 0 && counts(caller)) {
+        for (;;)
+            pause();
+    }
+}
+
 ssize_t read(int descriptor, void *buffer, size_t count)
 {
+    holdIf(CALLER, "read");
     if (injectedFd(CALLER, "read", descriptor))
         return -1;
     static auto call = real<ssize_t (*)(int, void *, size_t)>("read");
@@ -264,6 +280,7 @@ ssize_t read(int descriptor, void *buffer, size_t count)
 
 ssize_t pread(int descriptor, void *buffer, size_t count, off_t offset)
 {
+    holdIf(CALLER, "pread");
     if (injectedFd(CALLER, "pread", descriptor))
         return -1;
     static auto call = real<ssize_t (*)(int, void *, size_t, off_t)>("pread");

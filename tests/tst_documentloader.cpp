@@ -2,6 +2,7 @@
 // once they are in, what the user may do meanwhile, and the text's pieces,
 // which must decode exactly as the whole file does.
 
+#include "childprocess.h"
 #include "documentfile.h"
 #include "documentloader.h"
 #include "documentsession.h"
@@ -23,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <dlfcn.h>
 #include <memory>
 
 using namespace FileFixtures;
@@ -144,6 +146,10 @@ private slots:
     void userActionsDuringTheLoadLoseNothing_data();
     void userActionsDuringTheLoadLoseNothing();
     void openingTheSameFileAgainGoesOn();
+    void keysTypedAfterChoosingGoToTheChosenFile();
+    void keysTypedForARefusedFileAreDroppedAndSaid();
+    void refusedFileLeavesAFileStillBeingRead();
+    void stuckReadDoesNotKeepTheProcess();
     void drawsAsTheToolkitDuringTheLoad();
 
 private:
@@ -546,6 +552,117 @@ void TestDocumentLoader::openingTheSameFileAgainGoesOn()
     QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
     QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("large.txt")));
     QVERIFY(textOf(*window) == changed);
+}
+
+// From the moment a file is chosen, nothing typed reaches the document
+// shown or its file: the keys, a save among them, go to the chosen file
+// once its first screen is in.
+void TestDocumentLoader::keysTypedAfterChoosingGoToTheChosenFile()
+{
+    const QString letter = pathOf(QStringLiteral("letter.txt"));
+    QVERIFY(writeBytes(letter, "Dear reader,\n"));
+    QVERIFY(open(*window, letter));
+    QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("letter.txt")));
+    const QString path = pathOf(QStringLiteral("large.txt"));
+    const QString text = largeText(8);
+    QVERIFY(writeBytes(path, utf8(text)));
+
+    // The read is still going on when the keys come.
+    sessionOf(*window)->setReadingWait(0);
+    QVERIFY(open(*window, path));
+    QTextEdit *editor = editorOf(*window);
+    QTest::keyClicks(editor, QStringLiteral("EDIT "));
+    actionNamed(*window, QStringLiteral("&Save"))->trigger();
+    QCOMPARE(textOf(*window), QStringLiteral("Dear reader,\n"));
+    QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("letter.txt")));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
+    const QString expected = QStringLiteral("EDIT ") + text;
+    QVERIFY(textOf(*window) == expected);
+    QTRY_VERIFY_WITH_TIMEOUT(QString::fromUtf8(readBytes(path)) == expected, loadTimeoutMs);
+    QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("large.txt")));
+    QCOMPARE(readBytes(letter), QByteArray("Dear reader,\n"));
+}
+
+void TestDocumentLoader::keysTypedForARefusedFileAreDroppedAndSaid()
+{
+    const QString old = pathOf(QStringLiteral("old.txt"));
+    QVERIFY(writeBytes(old, "the old document\n"));
+    QVERIFY(open(*window, old));
+    const QString bad = pathOf(QStringLiteral("bad.txt"));
+    QVERIFY(writeBytes(bad, utf8(largeText(9)) + "\xff"));
+
+    sessionOf(*window)->setReadingWait(0);
+    ModalAnswer answers({ModalAnswer::chooseFile(bad), ModalAnswer::clickButton(QMessageBox::Ok)},
+                        loadTimeoutMs);
+    QMetaObject::invokeMethod(window.get(), "open");
+    QTest::keyClicks(editorOf(*window), QStringLiteral("xy"));
+    QTRY_VERIFY_WITH_TIMEOUT(answers.answered(), loadTimeoutMs);
+    QCOMPARE(answers.text(1),
+             QStringLiteral("Cannot read file %1:\nThe file is not valid UTF-8 text. What was "
+                            "typed while it was read has been dropped.")
+                 .arg(bad));
+    QCOMPARE(textOf(*window), QStringLiteral("the old document\n"));
+    QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("old.txt")));
+    // The editor takes keys again.
+    QTest::keyClicks(editorOf(*window), QStringLiteral("z"));
+    QCOMPARE(textOf(*window), QStringLiteral("zthe old document\n"));
+}
+
+// A second file that is refused while the first is still being read leaves
+// the first to come in.
+void TestDocumentLoader::refusedFileLeavesAFileStillBeingRead()
+{
+    const QString first = pathOf(QStringLiteral("first.txt"));
+    const QString text = largeText(10);
+    QVERIFY(writeBytes(first, utf8(text)));
+    const QString bad = pathOf(QStringLiteral("bad.txt"));
+    QVERIFY(writeBytes(bad, "caf\xe9\n"));
+
+    sessionOf(*window)->setReadingWait(0);
+    QVERIFY(open(*window, first));
+    ModalAnswer answers({ModalAnswer::chooseFile(bad), ModalAnswer::clickButton(QMessageBox::Ok)},
+                        loadTimeoutMs);
+    QMetaObject::invokeMethod(window.get(), "open");
+    QTRY_VERIFY_WITH_TIMEOUT(answers.answered(), loadTimeoutMs);
+    QCOMPARE(answers.text(1),
+             QStringLiteral("Cannot read file %1:\nThe file is not valid UTF-8 text.").arg(bad));
+    QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
+    QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("first.txt")));
+    QVERIFY(textOf(*window) == text);
+    QVERIFY(!editorOf(*window)->document()->isModified());
+}
+
+// A read that never returns (a file system that no longer answers) neither
+// keeps the window from closing nor the process from ending.
+void TestDocumentLoader::stuckReadDoesNotKeepTheProcess()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the fault shim and AddressSanitizer both want to be loaded first");
+#endif
+    if (!ChildProcess::inChild()) {
+        ChildProcess::Options options;
+        options.environment[QStringLiteral("LD_PRELOAD")] = QStringLiteral(FAULTSHIM_PATH);
+        options.environment[QStringLiteral("QUILLMERE_FAULT_HOLD")] = QStringLiteral("pread");
+        options.timeoutMs = 30000;
+        const QString failure =
+            ChildProcess::run(QStringLiteral("stuckReadDoesNotKeepTheProcess"), options);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        return;
+    }
+    auto arm = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "quillmere_fault_arm"));
+    QVERIFY2(arm, "the fault shim is not loaded");
+    const QString path = pathOf(QStringLiteral("stuck.txt"));
+    QVERIFY(writeBytes(path, "text that never comes\n"));
+    arm(1);
+    QVERIFY(open(*window, path));
+    arm(0);
+    QVERIFY(sessionOf(*window)->isLoading());
+    QCOMPARE(window->statusBar()->currentMessage(), QStringLiteral("Reading stuck.txt"));
+    ModalAnswer none;
+    QVERIFY(window->close());
+    QVERIFY(none.answered());
+    window.reset();
 }
 
 void TestDocumentLoader::drawsAsTheToolkitDuringTheLoad()
