@@ -2,6 +2,7 @@
 
 #include "filemessages.h"
 #include "strictdecoder.h"
+#include "textreader.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -181,28 +182,13 @@ bool DocumentFile::readInPieces(qsizetype pieceBytes, QList<QString> *pieces,
                                 const std::atomic_bool *stop)
 {
     try {
-        QList<QString> decoded;
-        {
-            QByteArray bytes;
-            if (!readBytes(&bytes, stop))
-                return false;
-            QString reason;
-            if (!StrictDecoder::decodeInPieces(bytes, pieceBytes, &decoded, &reason, stop))
-                return fail(reason);
-        }
-        // No piece ends in a carriage return, so no line end is cut in two.
-        qint64 characters = 0;
-        qint64 lines = 1;
-        for (QString &piece : decoded) {
-            if (stop && stop->load())
-                return fail(QString());
-            normaliseLineEnds(&piece);
-            characters += piece.size();
-            lines += piece.count(QLatin1Char('\n'));
-        }
-        if (!memoryAllowsDocument(characters, lines))
+        TextReader::Text text;
+        QString reason;
+        if (!TextReader::read(descriptor, size, maximumSize, pieceBytes, &text, &reason, stop))
+            return fail(reason);
+        if (!memoryAllowsDocument(text.characters, text.lines))
             return fail(FileMessages::tooLargeForMemory());
-        *pieces = std::move(decoded);
+        *pieces = std::move(text.pieces);
     } catch (const std::bad_alloc &) {
         return fail(FileMessages::tooLargeForMemory());
     }

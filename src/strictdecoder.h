@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringConverter>
 
 #include <atomic>
 
@@ -27,6 +28,11 @@ public:
     static bool decodeInPieces(const QByteArray &bytes, qsizetype pieceBytes,
                                QList<QString> *pieces, QString *error,
                                const std::atomic_bool *stop = nullptr);
+
+    // The encoding that the file's first bytes choose (its first four are
+    // enough), and the reason given when its text does not decode exactly.
+    static QStringConverter::Encoding encodingOf(QByteArrayView bytes);
+    static QString invalidReason(QStringConverter::Encoding encoding);
 };
 
 #endif
