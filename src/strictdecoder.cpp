@@ -93,8 +93,7 @@ bool StrictDecoder::decodeInPieces(const QByteArray &bytes, qsizetype pieceBytes
                                    const std::atomic_bool *stop)
 {
     TextReader::Text text;
-    if (!TextReader::decode(bytes, pieceBytes, &text, error, stop, 0,
-                            TextReader::LineEnds::AsRead))
+    if (!TextReader::decode(bytes, pieceBytes, &text, error, stop, 0, TextReader::LineEnds::AsRead))
         return false;
     *pieces = std::move(text.pieces);
     return true;

@@ -64,7 +64,8 @@ bool isBigEndian(Encoding encoding)
 qsizetype stretchLength(qint64 total, qsizetype pieceBytes, int threads, qsizetype unit)
 {
     const qint64 shared = total / (qint64(threads) * stretchesPerThread) + 1;
-    qint64 length = qMin(qint64(qMax(pieceBytes, qsizetype(1))), qMax(shared, qint64(shortestStretch)));
+    qint64 length =
+        qMin(qint64(qMax(pieceBytes, qsizetype(1))), qMax(shared, qint64(shortestStretch)));
     length -= length % unit;
     return qsizetype(qMax(length, qint64(unit)));
 }
@@ -183,11 +184,11 @@ bool isExactUtf32(const char *data, qsizetype length, bool bigEndian)
 {
     const auto *bytes = reinterpret_cast<const uchar *>(data);
     for (qsizetype at = 0; at + 4 <= length; at += 4) {
-        const quint32 value =
-            bigEndian ? quint32(bytes[at]) << 24 | quint32(bytes[at + 1]) << 16 |
-                            quint32(bytes[at + 2]) << 8 | bytes[at + 3]
-                      : quint32(bytes[at + 3]) << 24 | quint32(bytes[at + 2]) << 16 |
-                            quint32(bytes[at + 1]) << 8 | bytes[at];
+        const quint32 value = bigEndian
+                                  ? quint32(bytes[at]) << 24 | quint32(bytes[at + 1]) << 16 |
+                                        quint32(bytes[at + 2]) << 8 | bytes[at + 3]
+                                  : quint32(bytes[at + 3]) << 24 | quint32(bytes[at + 2]) << 16 |
+                                        quint32(bytes[at + 1]) << 8 | bytes[at];
         if (value > 0x10ffff || (value >= 0xd800 && value <= 0xdfff))
             return false;
     }
@@ -352,10 +353,10 @@ void Job::run()
     }
     // No more threads than there is work for: the blocks to read, or the
     // stretches the file will likely be cut in.
-    const qsizetype likelyStretches =
-        (known + stretchLength(known, pieceBytes, threads, 1) - 1) /
-        stretchLength(known, pieceBytes, threads, 1);
-    const qsizetype wanted = qBound(qsizetype(1), qMax(blockCount, likelyStretches), qsizetype(threads));
+    const qsizetype likelyStretches = (known + stretchLength(known, pieceBytes, threads, 1) - 1) /
+                                      stretchLength(known, pieceBytes, threads, 1);
+    const qsizetype wanted =
+        qBound(qsizetype(1), qMax(blockCount, likelyStretches), qsizetype(threads));
     // A thread the system does not give leaves the work to the others.
     std::vector<std::thread> helpers;
     try {
@@ -421,8 +422,8 @@ bool Job::readBlock(qsizetype block)
     const qsizetype wanted = qMin(ContentDigest::blockSize, buffer.length - from);
     qsizetype filled = 0;
     while (filled < wanted) {
-        const ssize_t n =
-            ::pread(descriptor, buffer.data + from + filled, size_t(wanted - filled), from + filled);
+        const ssize_t n = ::pread(descriptor, buffer.data + from + filled, size_t(wanted - filled),
+                                  from + filled);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -548,7 +549,8 @@ void Job::decodeStretch(qsizetype k)
 {
     const bool bigEndian = isBigEndian(encoding);
     const qsizetype nominalEnd = qMin(total, (k + 1) * stretch);
-    const qsizetype from = k == 0 ? 0 : afterLineFeed(data, k * stretch, nominalEnd, unit, bigEndian);
+    const qsizetype from =
+        k == 0 ? 0 : afterLineFeed(data, k * stretch, nominalEnd, unit, bigEndian);
     if (from < 0 || (k > 0 && from >= total))
         return;
     qsizetype to = total;

@@ -21,11 +21,13 @@ class TextReader
 public:
     struct Text
     {
-        QList<QString> pieces; // decoded text, line ends already LF; each piece ends right after a line feed or at the end; byte-order mark dropped
+        QList<QString> pieces; // decoded text, line ends already LF; each piece ends right after a
+                               // line feed or at the end; byte-order mark dropped
         qint64 characters = 0; // sum of the pieces' sizes
         qint64 lines = 1;      // line feeds + 1
         qint64 bytes = 0;      // bytes read from the file
-        quint64 digest = 0;    // ContentDigest of exactly the bytes read (same value as ContentDigest::of(all bytes))
+        quint64 digest = 0;    // ContentDigest of exactly the bytes read (same value as
+                               // ContentDigest::of(all bytes))
     };
 
     // What becomes of the line ends: turned into line feeds (CRLF and lone
@@ -39,11 +41,12 @@ public:
     // Reads the regular file open as `descriptor` from offset 0 to its end with pread (past
     // `sizeHint` if it has grown: files of /proc say 0; never more than `maximumBytes`, else
     // FileMessages::tooLargeForEditor()), decodes it strictly exactly as StrictDecoder does
-    // (same acceptance, same reasons: UTF-8, or UTF-16/32 with a byte-order mark; U+FDD0/U+FDD1 refused),
-    // normalises CRLF and lone CR to LF, counts line feeds and takes the digest, on up to `threads`
-    // threads (0: QThread::idealThreadCount()). Returns false with the reason in *error, or with an empty
-    // reason when *stop turned true (checked between bounded reads and pieces, so a stop is seen soon).
-    // A failed allocation of its own buffers is the reason FileMessages::tooLargeForMemory().
+    // (same acceptance, same reasons: UTF-8, or UTF-16/32 with a byte-order mark; U+FDD0/U+FDD1
+    // refused), normalises CRLF and lone CR to LF, counts line feeds and takes the digest, on up to
+    // `threads` threads (0: QThread::idealThreadCount()). Returns false with the reason in *error,
+    // or with an empty reason when *stop turned true (checked between bounded reads and pieces, so
+    // a stop is seen soon). A failed allocation of its own buffers is the reason
+    // FileMessages::tooLargeForMemory().
     static bool read(int descriptor, qint64 sizeHint, qint64 maximumBytes, qsizetype pieceBytes,
                      Text *text, QString *error, const std::atomic_bool *stop = nullptr,
                      int threads = 0);
