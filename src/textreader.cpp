@@ -122,6 +122,20 @@ char16_t *scan(char16_t *begin, char16_t *end, Scan *state, bool normalise, bool
 {
     char16_t *in = begin;
     char16_t *out = begin;
+#ifdef __SSE2__
+    // Line feeds are counted in eight lanes, added up before a lane could
+    // overflow and at the end.
+    __m128i lineFeedLanes = _mm_setzero_si128();
+    int blocksCounted = 0;
+    const auto addUpLineFeeds = [&] {
+        const __m128i pairs = _mm_madd_epi16(lineFeedLanes, _mm_set1_epi16(1));
+        alignas(16) qint32 sums[4];
+        _mm_store_si128(reinterpret_cast<__m128i *>(sums), pairs);
+        state->lineFeeds += qint64(sums[0]) + sums[1] + sums[2] + sums[3];
+        lineFeedLanes = _mm_setzero_si128();
+        blocksCounted = 0;
+    };
+#endif
     while (in < end) {
 #ifdef __SSE2__
         // Eight units at a time while none of them needs a closer look.
@@ -137,9 +151,11 @@ char16_t *scan(char16_t *begin, char16_t *end, Scan *state, bool normalise, bool
                                              _mm_set1_epi16(short(0xd800))));
             }
             if (_mm_movemask_epi8(special) == 0) {
-                const int lineFeeds =
-                    _mm_movemask_epi8(_mm_cmpeq_epi16(units, _mm_set1_epi16('\n')));
-                state->lineFeeds += __builtin_popcount(unsigned(lineFeeds)) / 2;
+                // A line feed's lane is all ones: -1.
+                lineFeedLanes =
+                    _mm_sub_epi16(lineFeedLanes, _mm_cmpeq_epi16(units, _mm_set1_epi16('\n')));
+                if (++blocksCounted == 0x7fff)
+                    addUpLineFeeds();
                 if (out != in)
                     _mm_storeu_si128(reinterpret_cast<__m128i *>(out), units);
                 in += 8;
@@ -153,7 +169,7 @@ char16_t *scan(char16_t *begin, char16_t *end, Scan *state, bool normalise, bool
             const bool low = QChar::isLowSurrogate(c);
             if (state->highSurrogate != low) {
                 state->invalid = true;
-                return out;
+                break;
             }
             state->highSurrogate = QChar::isHighSurrogate(c);
         }
@@ -174,6 +190,9 @@ char16_t *scan(char16_t *begin, char16_t *end, Scan *state, bool normalise, bool
         }
         *out++ = c;
     }
+#ifdef __SSE2__
+    addUpLineFeeds();
+#endif
     return out;
 }
 
