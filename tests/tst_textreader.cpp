@@ -298,67 +298,60 @@ void TestTextReader::decodesAsOneCoreDoes()
 void TestTextReader::stepsCutNoCharacterAndNoLineEnd_data()
 {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("sequence");
     QTest::addColumn<int>("before"); // bytes of the sequence before the step's end
 
     const qsizetype step = TextReader::stepBytes;
-    auto across = [step](const QByteArray &mark, const QByteArray &sequence, int before,
-                         qsizetype unit = 1) {
+    const auto add = [step](const char *name, const QByteArray &mark, const QByteArray &sequence,
+                            int before, qsizetype unit = 1) {
         // Lines of letters up to the step's end, the sequence across it, and
         // more lines behind it, across the second step's end too.
-        QByteArray filler;
-        const QByteArray line = QByteArray("abcdefghijklmnopqrstuvwxyz\n");
-        const qsizetype wanted = step - mark.size() - before;
-        while (filler.size() + line.size() * unit <= wanted)
+        const QString line = QStringLiteral("abcdefghijklmnopqrstuvwxyz\n");
+        const qsizetype wanted = (step - mark.size() - before) / unit;
+        QString filler;
+        while (filler.size() + line.size() <= wanted)
             filler += line;
-        QByteArray bytes = mark;
-        if (unit == 1) {
-            bytes += filler + QByteArray(wanted - filler.size(), 'x');
-        } else {
-            const QString text = QString::fromLatin1(filler) +
-                                 QString((wanted - filler.size() * unit) / unit, QLatin1Char('x'));
-            bytes += encoded(text, QStringConverter::Utf16LE, false);
-        }
-        bytes += sequence;
-        while (bytes.size() < 2 * step + 64)
-            bytes += unit == 1
-                         ? line
-                         : encoded(QString::fromLatin1(line), QStringConverter::Utf16LE, false);
-        return bytes;
+        filler += QString(wanted - filler.size(), QLatin1Char('x'));
+        QString rest;
+        while (rest.size() * unit < step + 64)
+            rest += line;
+        const auto bytesOf = [unit](const QString &text) {
+            return unit == 1 ? text.toLatin1() : encoded(text, QStringConverter::Utf16LE, false);
+        };
+        QTest::newRow(name) << mark + bytesOf(filler) + sequence + bytesOf(rest) << sequence
+                            << before;
     };
+    const QByteArray none;
     const QByteArray mark16("\xff\xfe");
-    for (int before : {1, 2, 3}) {
-        QTest::addRow("a four-byte character, %d of it before", before)
-            << across(QByteArray(), "\xf0\x9f\x98\x80", before) << before;
-    }
-    for (int before : {1, 2}) {
-        QTest::addRow("a three-byte character, %d of it before", before)
-            << across(QByteArray(), "\xe6\x9d\xb1", before) << before;
-    }
-    QTest::newRow("a two-byte character") << across(QByteArray(), "\xc3\xb1", 1) << 1;
-    QTest::newRow("CRLF") << across(QByteArray(), "\r\n", 1) << 1;
-    QTest::newRow("CR, CRLF") << across(QByteArray(), "\r\r\n", 2) << 2;
-    QTest::newRow("UTF-8 mark and CRLF") << across("\xef\xbb\xbf", "\r\n", 1) << 1;
-    QTest::newRow("U+FDD0") << across(QByteArray(), "\xef\xb7\x90", 1) << 1;
-    QTest::newRow("a cut sequence") << across(QByteArray(), "\xe6\x9d", 2) << 2;
-    QTest::newRow("a continuation byte alone") << across(QByteArray(), "\x80", 0) << 0;
-    QTest::newRow("UTF-16 surrogate pair") << across(mark16, "\x3d\xd8\x00\xde", 2, 2) << 2;
-    QTest::newRow("UTF-16 CRLF") << across(mark16, QByteArray("\r\0\n\0", 4), 2, 2) << 2;
-    QTest::newRow("UTF-16 high surrogate alone") << across(mark16,
-                                                           QByteArray("\x3d\xd8"
-                                                                      "a\0",
-                                                                      4),
-                                                           2, 2)
-                                                 << 2;
+    add("a four-byte character, 1 of it before", none, "\xf0\x9f\x98\x80", 1);
+    add("a four-byte character, 2 of it before", none, "\xf0\x9f\x98\x80", 2);
+    add("a four-byte character, 3 of it before", none, "\xf0\x9f\x98\x80", 3);
+    add("a three-byte character, 1 of it before", none, "\xe6\x9d\xb1", 1);
+    add("a three-byte character, 2 of it before", none, "\xe6\x9d\xb1", 2);
+    add("a two-byte character", none, "\xc3\xb1", 1);
+    add("CRLF", none, "\r\n", 1);
+    add("CR, CRLF", none, "\r\r\n", 2);
+    add("UTF-8 mark and CRLF", "\xef\xbb\xbf", "\r\n", 1);
+    add("U+FDD0", none, "\xef\xb7\x90", 1);
+    add("a cut sequence", none, "\xe6\x9d", 2);
+    add("a continuation byte alone", none, "\x80", 0);
+    add("UTF-16 surrogate pair", mark16, QByteArray("\x3d\xd8\x00\xde", 4), 2, 2);
+    add("UTF-16 CRLF", mark16, QByteArray("\r\0\n\0", 4), 2, 2);
+    add("UTF-16 high surrogate alone", mark16,
+        QByteArray("\x3d\xd8"
+                   "a\0",
+                   4),
+        2, 2);
 }
 
 void TestTextReader::stepsCutNoCharacterAndNoLineEnd()
 {
     QFETCH(QByteArray, bytes);
+    QFETCH(QByteArray, sequence);
     QFETCH(int, before);
+    // The sequence is where the fixture puts it: across the first step's end.
+    QCOMPARE(bytes.mid(TextReader::stepBytes - before, sequence.size()), sequence);
     QVERIFY(bytes.size() > 2 * TextReader::stepBytes);
-    // The sequence is where the fixture puts it.
-    const QByteArray tail = bytes.mid(TextReader::stepBytes - before, 4);
-    QVERIFY2(!tail.startsWith('a') && !tail.startsWith('x'), tail.toHex().constData());
     const QString path = pathOf(QStringLiteral("file.txt"));
     QVERIFY(writeBytes(path, bytes));
     // One stretch for the whole file, and many.
