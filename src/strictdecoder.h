@@ -24,7 +24,8 @@ public:
     // right after a line feed (or at the end), where no character and no
     // line end is cut, so that the pieces decode exactly as the whole does
     // and the same bytes are refused with the same reason. When *stop turns
-    // true, decoding ends early: false, with an empty reason.
+    // true, decoding ends early: false, with an empty reason. The pieces are
+    // decoded on every core (TextReader), line ends kept as they are.
     static bool decodeInPieces(const QByteArray &bytes, qsizetype pieceBytes,
                                QList<QString> *pieces, QString *error,
                                const std::atomic_bool *stop = nullptr);

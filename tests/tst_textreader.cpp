@@ -482,6 +482,17 @@ void TestTextReader::readsToTheEndPastTheSizeGiven()
         QCOMPARE(text.digest, ContentDigest::of(bytes));
         QVERIFY(text.pieces.join(QString()) == QString::fromUtf8(bytes));
     }
+
+    // A file cut short since its size was taken is read as it is now.
+    QVERIFY(::truncate(QFile::encodeName(path).constData(), 12) == 0);
+    OpenFile file(path);
+    TextReader::Text text;
+    QString error;
+    QVERIFY2(TextReader::read(file.descriptor, bytes.size(), qint64(1) << 31, 4096, &text, &error,
+                              nullptr, 4),
+             qPrintable(error));
+    QCOMPARE(text.pieces.join(QString()), QString::fromUtf8(bytes.left(12)));
+    QCOMPARE(text.digest, ContentDigest::of(bytes.left(12)));
 }
 
 void TestTextReader::refusesWhatIsTooLarge()
