@@ -79,8 +79,8 @@ qsizetype afterLineFeed(const char *data, qsizetype from, qsizetype limit, qsize
     // The byte 10 of a line feed is the last of its unit in big-endian
     // order and the first in little-endian order.
     const qsizetype shift = bigEndian ? unit - 1 : 0;
-    for (qsizetype at = from + shift; at < limit + shift;) {
-        const void *found = std::memchr(data + at, '\n', size_t(limit + shift - at));
+    for (qsizetype at = from + shift; at < limit;) {
+        const void *found = std::memchr(data + at, '\n', size_t(limit - at));
         if (!found)
             return -1;
         const qsizetype byte = static_cast<const char *>(found) - data;
