@@ -3,7 +3,7 @@
 #include "contentdigest.h"
 #include "documentmemory.h"
 #include "filemessages.h"
-#include "strictdecoder.h"
+#include "textreader.h"
 
 #include <QFile>
 
@@ -14,19 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Beyond the size a file gives, so that its end is seen without a second
-// allocation.
-constexpr qint64 readAhead = 4096;
-
-void normaliseLineEnds(QString *text)
-{
-    // Most files have no carriage return at all; one scan tells.
-    if (!text->contains(QLatin1Char('\r')))
-        return;
-    text->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text->replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
 
 // Whether two looks at an open file saw it in the same state: nothing was
 // written to it, cut off it or put in its place in between.
@@ -85,63 +72,14 @@ bool DocumentFile::openForReading()
     return true;
 }
 
-bool DocumentFile::readBytes(QByteArray *bytes, const std::atomic_bool *stop)
+bool DocumentFile::readOnce(qsizetype pieceBytes, Text *text, const std::atomic_bool *stop)
 {
     // Files of /proc and /sys say they are empty, and a file may grow while
-    // it is read: it is read to its end, within the size limit, in steps
-    // short enough that a stop is seen soon.
-    constexpr qint64 step = 8 * 1024 * 1024;
-    bytes->resize(qsizetype(qMin(fileIdentity.size + readAhead, maximumSize + 1)));
-    qint64 done = 0;
-    for (;;) {
-        if (stop && stop->load())
-            return fail(QString());
-        if (done == bytes->size()) {
-            if (done > maximumSize)
-                return fail(FileMessages::tooLargeForEditor());
-            bytes->resize(qsizetype(qMin(qint64(bytes->size()) * 2, maximumSize + 1)));
-        }
-        const size_t wanted = size_t(qMin(qint64(bytes->size()) - done, step));
-        const ssize_t n = ::pread(descriptor, bytes->data() + done, wanted, off_t(done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return failWithSystemReason(errno);
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    if (done > maximumSize)
-        return fail(FileMessages::tooLargeForEditor());
-    bytes->truncate(done);
-    return true;
-}
-
-bool DocumentFile::readOnce(qsizetype pieceBytes, Text *text, quint64 *digest,
-                            const std::atomic_bool *stop)
-{
-    QList<QString> decoded;
-    {
-        QByteArray bytes;
-        if (!readBytes(&bytes, stop))
-            return false;
-        *digest = ContentDigest::of(bytes);
-        QString reason;
-        if (!StrictDecoder::decodeInPieces(bytes, pieceBytes, &decoded, &reason, stop))
-            return fail(reason);
-    }
-    // No piece ends in a carriage return, so no line end is cut in two.
-    Text result;
-    for (QString &piece : decoded) {
-        if (stop && stop->load())
-            return fail(QString());
-        normaliseLineEnds(&piece);
-        result.characters += piece.size();
-        result.lines += piece.count(QLatin1Char('\n'));
-    }
-    result.pieces = std::move(decoded);
-    *text = std::move(result);
+    // it is read: it is read to its end, within the size limit.
+    QString reason;
+    if (!TextReader::read(descriptor, fileIdentity.size, maximumSize, pieceBytes, text, &reason,
+                          stop))
+        return fail(reason);
     return true;
 }
 
@@ -160,8 +98,7 @@ bool DocumentFile::read(qsizetype pieceBytes, Text *text, const std::atomic_bool
             if (::fstat(descriptor, &before) != 0)
                 return failWithSystemReason(errno);
             Text read;
-            quint64 digest = 0;
-            if (!readOnce(pieceBytes, &read, &digest, stop))
+            if (!readOnce(pieceBytes, &read, stop))
                 return false;
             struct stat after;
             if (::fstat(descriptor, &after) != 0)
@@ -172,7 +109,7 @@ bool DocumentFile::read(qsizetype pieceBytes, Text *text, const std::atomic_bool
                 return fail(FileMessages::tooLargeForMemory());
             fileIdentity = FileIdentity::ofStatus(after, target);
             fileIdentity.digestKnown = true;
-            fileIdentity.digest = digest;
+            fileIdentity.digest = read.digest;
             *text = std::move(read);
             return true;
         }

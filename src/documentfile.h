@@ -3,6 +3,7 @@
 
 #include "fileidentity.h"
 #include "safewriter.h"
+#include "textreader.h"
 
 #include <QList>
 #include <QString>
@@ -28,13 +29,7 @@ class DocumentFile
 public:
     // A file's text as it was read: in pieces of about `pieceBytes` of the
     // file each, so that each can be let go once the document holds it.
-    struct Text
-    {
-        QList<QString> pieces;
-        qint64 characters = 0;
-        // Line feeds and one.
-        qint64 lines = 1;
-    };
+    using Text = TextReader::Text;
 
     explicit DocumentFile(const QString &path);
     ~DocumentFile();
@@ -71,8 +66,7 @@ public:
     static constexpr int readAttempts = 3;
 
 private:
-    bool readOnce(qsizetype pieceBytes, Text *text, quint64 *digest, const std::atomic_bool *stop);
-    bool readBytes(QByteArray *bytes, const std::atomic_bool *stop);
+    bool readOnce(qsizetype pieceBytes, Text *text, const std::atomic_bool *stop);
     bool fail(const QString &reason);
     bool failWithSystemReason(int errorNumber);
 

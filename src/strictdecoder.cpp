@@ -1,11 +1,10 @@
 #include "strictdecoder.h"
 
 #include "filemessages.h"
+#include "textreader.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>
-
-#include <cstring>
 
 namespace {
 
@@ -25,20 +24,6 @@ qsizetype byteOrderMarkLength(QStringConverter::Encoding encoding)
     }
 }
 
-qsizetype codeUnitSize(QStringConverter::Encoding encoding)
-{
-    switch (encoding) {
-    case QStringConverter::Utf16LE:
-    case QStringConverter::Utf16BE:
-        return 2;
-    case QStringConverter::Utf32LE:
-    case QStringConverter::Utf32BE:
-        return 4;
-    default:
-        return 1;
-    }
-}
-
 // The name a user knows the encoding by, without the byte order.
 QString familyName(QStringConverter::Encoding encoding)
 {
@@ -52,11 +37,6 @@ QString familyName(QStringConverter::Encoding encoding)
     default:
         return QStringLiteral("UTF-8");
     }
-}
-
-QStringConverter::Encoding encodingOf(const QByteArray &bytes)
-{
-    return QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
 }
 
 // Decodes one stretch of the file. The first one may start with the
@@ -90,41 +70,6 @@ bool hasForeignCharacters(const QString &text)
     return text.contains(QChar(0xfdd0)) || text.contains(QChar(0xfdd1));
 }
 
-QString invalidReason(QStringConverter::Encoding encoding)
-{
-    return FileMessages::notValidText(familyName(encoding));
-}
-
-// Where the piece that starts at `begin` ends: just after the first line
-// feed at or past `begin + size`, on a whole code unit of the encoding.
-qsizetype pieceEnd(const QByteArray &bytes, qsizetype begin, qsizetype size,
-                   QStringConverter::Encoding encoding)
-{
-    const qsizetype unit = codeUnitSize(encoding);
-    qsizetype at = begin + size;
-    at -= at % unit;
-    const char *data = bytes.constData();
-    const qsizetype total = bytes.size();
-    if (unit == 1) {
-        if (at >= total)
-            return total;
-        const void *found = std::memchr(data + at, '\n', size_t(total - at));
-        return found ? static_cast<const char *>(found) - data + 1 : total;
-    }
-    const bool littleEndian =
-        encoding == QStringConverter::Utf16LE || encoding == QStringConverter::Utf32LE;
-    for (; at + unit <= total; at += unit) {
-        bool lineFeed = true;
-        for (qsizetype i = 0; i < unit && lineFeed; ++i) {
-            const char expected = (littleEndian ? i == 0 : i == unit - 1) ? '\n' : '\0';
-            lineFeed = data[at + i] == expected;
-        }
-        if (lineFeed)
-            return at + unit;
-    }
-    return total;
-}
-
 } // namespace
 
 bool StrictDecoder::decode(const QByteArray &bytes, QString *text, QString *error)
@@ -147,32 +92,19 @@ bool StrictDecoder::decodeInPieces(const QByteArray &bytes, qsizetype pieceBytes
                                    QList<QString> *pieces, QString *error,
                                    const std::atomic_bool *stop)
 {
-    const QStringConverter::Encoding encoding = encodingOf(bytes);
-    QList<QString> decoded;
-    // A decoding fault anywhere is the reason given, as for the whole text,
-    // even where a piece before it holds a character the editor cannot keep.
-    bool foreign = false;
-    qsizetype begin = 0;
-    do {
-        if (stop && stop->load()) {
-            error->clear();
-            return false;
-        }
-        const qsizetype end = pieceEnd(bytes, begin, qMax(pieceBytes, qsizetype(1)), encoding);
-        QString piece;
-        if (!decodeExactly(QByteArrayView(bytes).sliced(begin, end - begin), encoding, begin == 0,
-                           &piece)) {
-            *error = invalidReason(encoding);
-            return false;
-        }
-        foreign = foreign || hasForeignCharacters(piece);
-        decoded.append(std::move(piece));
-        begin = end;
-    } while (begin < bytes.size());
-    if (foreign) {
-        *error = FileMessages::foreignCharacters();
+    TextReader::Text text;
+    if (!TextReader::decode(bytes, pieceBytes, &text, error, stop, 0, TextReader::LineEnds::AsRead))
         return false;
-    }
-    *pieces = std::move(decoded);
+    *pieces = std::move(text.pieces);
     return true;
+}
+
+QStringConverter::Encoding StrictDecoder::encodingOf(QByteArrayView bytes)
+{
+    return QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
+}
+
+QString StrictDecoder::invalidReason(QStringConverter::Encoding encoding)
+{
+    return FileMessages::notValidText(familyName(encoding));
 }

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringConverter>
 
 #include <atomic>
 
@@ -23,10 +24,16 @@ public:
     // right after a line feed (or at the end), where no character and no
     // line end is cut, so that the pieces decode exactly as the whole does
     // and the same bytes are refused with the same reason. When *stop turns
-    // true, decoding ends early: false, with an empty reason.
+    // true, decoding ends early: false, with an empty reason. The pieces are
+    // decoded on every core (TextReader), line ends kept as they are.
     static bool decodeInPieces(const QByteArray &bytes, qsizetype pieceBytes,
                                QList<QString> *pieces, QString *error,
                                const std::atomic_bool *stop = nullptr);
+
+    // The encoding that the file's first bytes choose (its first four are
+    // enough), and the reason given when its text does not decode exactly.
+    static QStringConverter::Encoding encodingOf(QByteArrayView bytes);
+    static QString invalidReason(QStringConverter::Encoding encoding);
 };
 
 #endif
