@@ -101,7 +101,23 @@ bool StrictDecoder::decodeInPieces(const QByteArray &bytes, qsizetype pieceBytes
 
 QStringConverter::Encoding StrictDecoder::encodingOf(QByteArrayView bytes)
 {
-    return QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
+    const QStringConverter::Encoding encoding =
+        QStringConverter::encodingForData(bytes).value_or(QStringConverter::Utf8);
+    if (encoding != QStringConverter::Utf32LE)
+        return encoding;
+    // FF FE 00 00 is also the UTF-16LE mark followed by U+0000. A first
+    // character that no UTF-32 text begins with, beyond Unicode or in the
+    // planes no character is assigned to, means UTF-16: the next two UTF-16
+    // characters read as one UTF-32 value give just that.
+    if (bytes.size() >= 8) {
+        const uchar *unit = reinterpret_cast<const uchar *>(bytes.data()) + 4;
+        const quint32 first = quint32(unit[0]) | quint32(unit[1]) << 8 | quint32(unit[2]) << 16 |
+                              quint32(unit[3]) << 24;
+        const bool unassignedPlane = first >= 0x40000 && first < 0xe0000;
+        if (first > 0x10ffff || unassignedPlane)
+            return QStringConverter::Utf16LE;
+    }
+    return encoding;
 }
 
 QString StrictDecoder::invalidReason(QStringConverter::Encoding encoding)

@@ -32,6 +32,7 @@ public:
 
     // The encoding that the file's first bytes choose (its first four are
     // enough), and the reason given when its text does not decode exactly.
+    // `bytes` is the start of the file: its first eight bytes are enough.
     static QStringConverter::Encoding encodingOf(QByteArrayView bytes);
     static QString invalidReason(QStringConverter::Encoding encoding);
 };

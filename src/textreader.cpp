@@ -531,7 +531,7 @@ void Job::settle()
             }
             data = buffer.data;
         }
-        encoding = StrictDecoder::encodingOf(QByteArrayView(data, qMin(total, qsizetype(4))));
+        encoding = StrictDecoder::encodingOf(QByteArrayView(data, qMin(total, qsizetype(8))));
         unit = codeUnitSize(encoding);
         stretch = stretchLength(total, pieceBytes, threads, unit);
         stretchCount = qMax(qsizetype(1), (total + stretch - 1) / stretch);

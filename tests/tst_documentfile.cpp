@@ -151,6 +151,12 @@ void TestDocumentFile::roundTripsKeepTheBytes_data()
         << QByteArray("\xfe\xff\0h\xd8\x3d\xde\x00", 8) << QByteArray("h\xf0\x9f\x98\x80");
     QTest::newRow("UTF-32 with byte-order mark")
         << QByteArray("\xff\xfe\0\0h\0\0\0\x00\xf6\x01\0", 12) << QByteArray("h\xf0\x9f\x98\x80");
+    // Its mark and a first U+0000 look like the UTF-32 mark; as UTF-32 the
+    // text would begin with a character of a plane nothing is assigned to.
+    QTest::newRow("UTF-16 starting with U+0000 and a line feed")
+        << QByteArray("\xff\xfe\0\0\n\0A\0", 8) << QByteArray("\0\nA", 3);
+    QTest::newRow("UTF-16 starting with U+0000 and a letter")
+        << QByteArray("\xff\xfe\0\0A\0\n\0", 8) << QByteArray("\0A\n", 3);
 }
 
 void TestDocumentFile::roundTripsKeepTheBytes()
