@@ -8,11 +8,12 @@
 BUILD_PACKAGES=(cmake make g++ qt6-base-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     qt6-wayland fonts-dejavu-core)
 # The fonts a desktop has, so that the tests meet right-to-left scripts, emoji
-# and CJK as users see them; a second run of the in-process tests leaves
-# DejaVu alone (fontconfig, tests/dejavufonts.conf).
+# and CJK as users see them, and Type 1 fonts (fonts-urw-base35, which any
+# printing stack brings with ghostscript); a second run of the in-process
+# tests leaves DejaVu alone (fontconfig, tests/dejavufonts.conf).
 TEST_PACKAGES=(xvfb xdotool x11-utils imagemagick desktop-file-utils clang-format-14
     appstream groff-base dpkg-dev file lintian weston
-    fontconfig fonts-noto-core fonts-noto-color-emoji fonts-noto-cjk)
+    fontconfig fonts-noto-core fonts-noto-color-emoji fonts-noto-cjk fonts-urw-base35)
 BENCH_PACKAGES=(xvfb x11-utils xdotool pkg-config libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev
     featherpad)
 
