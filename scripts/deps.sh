@@ -36,3 +36,31 @@ ensure_packages() {
     apt-get update -q &&
         DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
+
+# Stops, saying what to do, unless this user can build in the folder DIR
+# (relative to the repository): a build by one user leaves files that another
+# may not rewrite, as root's do for everyone else, and root's build in a
+# user's folder would leave files that user may not rewrite.
+ensure_build_folder() {
+    local dir=$1 me stranger owner parent
+    me=$(id -un)
+    if [ -e "$dir" ]; then
+        stranger=$(find "$dir" ! -user "$(id -u)" -print -quit 2>/dev/null || true)
+        if [ -n "$stranger" ]; then
+            owner=$(stat -c %U "$stranger")
+            echo "The build folder $PWD/$dir was built by $owner, and $me may not rewrite it:" \
+                "run this as $owner, or remove the folder (as root: rm -rf '$PWD/$dir')" \
+                "and run this again as $me." >&2
+            exit 1
+        fi
+        return 0
+    fi
+    parent=$(dirname "$dir")
+    while [ ! -e "$parent" ]; do parent=$(dirname "$parent"); done
+    if [ ! -w "$parent" ] || [ ! -x "$parent" ]; then
+        owner=$(stat -c %U "$parent")
+        echo "$me may not create the build folder $PWD/$dir, as $PWD/$parent belongs to $owner:" \
+            "run this as $owner, or from a copy of the repository in a folder of your own." >&2
+        exit 1
+    fi
+}
