@@ -48,8 +48,15 @@ ensure_build_folder() {
         stranger=$(find "$dir" ! -user "$(id -u)" -print -quit 2>/dev/null || true)
         if [ -n "$stranger" ]; then
             owner=$(stat -c %U "$stranger")
-            echo "The build folder $PWD/$dir was built by $owner, and $me may not rewrite it:" \
-                "run this as $owner, or remove the folder (as root: rm -rf '$PWD/$dir')" \
+            # What to remove so that this user can make the folder again.
+            local removed=$dir
+            while [ "$(dirname "$removed")" != . ] && [ ! -w "$(dirname "$removed")" ]; do
+                removed=$(dirname "$removed")
+            done
+            local why="$me may not rewrite it"
+            [ "$(id -u)" -eq 0 ] && why="a build in it as root would leave files that $owner may not rewrite"
+            echo "The build folder $PWD/$dir was built by $owner, and $why:" \
+                "run this as $owner, or remove $PWD/$removed (as root: rm -rf '$PWD/$removed')" \
                 "and run this again as $me." >&2
             exit 1
         fi
@@ -59,7 +66,8 @@ ensure_build_folder() {
     while [ ! -e "$parent" ]; do parent=$(dirname "$parent"); done
     if [ ! -w "$parent" ] || [ ! -x "$parent" ]; then
         owner=$(stat -c %U "$parent")
-        echo "$me may not create the build folder $PWD/$dir, as $PWD/$parent belongs to $owner:" \
+        [ "$parent" = . ] && parent=$PWD || parent=$PWD/$parent
+        echo "$me may not create the build folder $PWD/$dir, as $parent belongs to $owner:" \
             "run this as $owner, or from a copy of the repository in a folder of your own." >&2
         exit 1
     fi
