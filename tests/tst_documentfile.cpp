@@ -389,10 +389,19 @@ void TestDocumentFile::replacementKeepsTheWholeMode_data()
 }
 
 // The file that takes the old one's place has all of its mode, the set-id
-// and sticky bits too.
+// and sticky bits too; also when an ordinary user saves, whose writes the
+// kernel answers by clearing the set-id bits (root's it leaves alone).
 void TestDocumentFile::replacementKeepsTheWholeMode()
 {
     QFETCH(uint, mode);
+    const QString given = ChildProcess::givenFolder();
+    if (!given.isEmpty()) {
+        // The ordinary user's save of the file of their own made below.
+        QString error;
+        QVERIFY2(save(given + QStringLiteral("/tool.sh"), QStringLiteral("new\n"), &error),
+                 qPrintable(error));
+        return;
+    }
     const QString path = pathOf("tool.sh");
     QVERIFY(writeBytes(path, "old\n"));
     const ino_t before = statusOf(path).st_ino;
@@ -405,6 +414,30 @@ void TestDocumentFile::replacementKeepsTheWholeMode()
     QVERIFY2(statusOf(path).st_ino != before, "the file was written in place, not replaced");
     QCOMPARE(readBytes(path), QByteArray("new\n"));
     QCOMPARE(statusOf(path).st_mode & 07777, mode_t(mode));
+
+    if (::geteuid() != 0)
+        return; // this run was the ordinary user's
+    QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/quillmere-mode-XXXXXX"));
+    QVERIFY(shared.isValid());
+    const QString theirs = shared.filePath(QStringLiteral("tool.sh"));
+    QVERIFY(writeBytes(theirs, "old\n"));
+    const uid_t nobody = 65534;
+    QVERIFY(::chown(QFile::encodeName(shared.path()).constData(), nobody, nobody) == 0);
+    QVERIFY(::chown(QFile::encodeName(theirs).constData(), nobody, nobody) == 0);
+    // After the owner: a change of owner clears the set-id bits.
+    QVERIFY(::chmod(QFile::encodeName(theirs).constData(), mode_t(mode)) == 0);
+    const ino_t theirsBefore = statusOf(theirs).st_ino;
+    ChildProcess::Options options;
+    options.ordinaryUser = true;
+    options.folder = shared.path();
+    const QString failure = ChildProcess::run(QStringLiteral("replacementKeepsTheWholeMode:") +
+                                                  QString::fromLatin1(QTest::currentDataTag()),
+                                              options);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(statusOf(theirs).st_ino != theirsBefore,
+             "the file was written in place, not replaced");
+    QCOMPARE(readBytes(theirs), QByteArray("new\n"));
+    QCOMPARE(statusOf(theirs).st_mode & 07777, mode_t(mode));
 }
 
 void TestDocumentFile::replacementKeepsGroupAndAttributes()
