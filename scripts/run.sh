@@ -11,6 +11,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 ensure_packages "${BUILD_PACKAGES[@]}"
+ensure_build_folder build/run
 cmake -S . -B build/run -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build build/run --parallel "$(nproc)" --target quillmere
 exec build/run/src/quillmere "$@"

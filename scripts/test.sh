@@ -8,6 +8,8 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 source scripts/deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" || exit 1
+ensure_build_folder build/test
+ensure_build_folder build/sanitize
 
 jobs=$(nproc)
 failed=()

@@ -227,8 +227,9 @@ void LazyDocumentLayout::layOutLines(const QTextBlock &block) const
         line.setPosition(QPointF(0, y));
         y += advanceOf(line);
         if (line.naturalTextWidth() > widestLine) {
-            // The document grows wider when the line reaches past the page.
-            if (line.naturalTextWidth() > width)
+            // The document grows wider when the line reaches past the page;
+            // a page of no width (lines that do not wrap) any line does.
+            if (line.naturalTextWidth() + 2 * margin() > qMax<qreal>(0, doc->pageSize().width()))
                 sizeChanged = true;
             widestLine = line.naturalTextWidth();
         }

@@ -103,6 +103,8 @@ private slots:
     void randomChangesMatchPlainSums_data();
     void randomChangesMatchPlainSums();
     void everythingRemovedAndBuiltAgain();
+    void largeCutInsideABucket_data();
+    void largeCutInsideABucket();
 };
 
 void TestBlockHeights::matchesPlainSums_data()
@@ -224,6 +226,35 @@ void TestBlockHeights::everythingRemovedAndBuiltAgain()
     QCOMPARE(mismatch(heights, one), QString());
     heights.replace(0, 1, plain.values);
     plain.laidOut.fill(false);
+    QCOMPARE(mismatch(heights, plain), QString());
+}
+
+void TestBlockHeights::largeCutInsideABucket_data()
+{
+    QTest::addColumn<int>("bucket"); // the bucket the cut is in
+    // Within the middle bucket, so that what is left joins the next one;
+    // and within the last, so that it joins the one before.
+    QTest::newRow("a middle bucket") << 1;
+    QTest::newRow("the last bucket") << 3;
+}
+
+// A cut that leaves a bucket short, inside it and with nothing inserted:
+// the bucket joins a neighbour, and the sums before it must take that in.
+void TestBlockHeights::largeCutInsideABucket()
+{
+    QFETCH(int, bucket);
+    Plain plain;
+    for (int i = 0; i < 4 * BlockHeights::bucketSize; ++i) {
+        plain.values << 14 + i % 3;
+        plain.laidOut << false;
+    }
+    BlockHeights heights;
+    heights.assign(plain.values);
+    QCOMPARE(mismatch(heights, plain), QString());
+    const int first = bucket * BlockHeights::bucketSize + 50;
+    const int removed = BlockHeights::bucketSize - 100;
+    heights.replace(first, removed, {});
+    plain.replace(first, removed, {});
     QCOMPARE(mismatch(heights, plain), QString());
 }
 

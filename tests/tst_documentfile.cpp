@@ -96,6 +96,10 @@ private slots:
     void saveOfAnotherUsersFileKeepsItsOwner();
     void saveWorksInAFolderThatCannotBeWritten();
     void relativeLinkIsResolvedFromItsOwnFolder();
+    void chainOfLinksAsLongAsTheKernelFollows_data();
+    void chainOfLinksAsLongAsTheKernelFollows();
+    void anotherUsersLinkIsFollowedWhereTheKernelDoes_data();
+    void anotherUsersLinkIsFollowedWhereTheKernelDoes();
     void slowFifoReaderGetsEveryByte();
     void fileCutShortWhileReadIsReadAsItIs();
     void specialFilesAreReadToTheirEnd();
@@ -392,10 +396,19 @@ void TestDocumentFile::replacementKeepsTheWholeMode_data()
 }
 
 // The file that takes the old one's place has all of its mode, the set-id
-// and sticky bits too.
+// and sticky bits too; also when an ordinary user saves, whose writes the
+// kernel answers by clearing the set-id bits (root's it leaves alone).
 void TestDocumentFile::replacementKeepsTheWholeMode()
 {
     QFETCH(uint, mode);
+    const QString given = ChildProcess::givenFolder();
+    if (!given.isEmpty()) {
+        // The ordinary user's save of the file of their own made below.
+        QString error;
+        QVERIFY2(save(given + QStringLiteral("/tool.sh"), QStringLiteral("new\n"), &error),
+                 qPrintable(error));
+        return;
+    }
     const QString path = pathOf("tool.sh");
     QVERIFY(writeBytes(path, "old\n"));
     const ino_t before = statusOf(path).st_ino;
@@ -408,6 +421,30 @@ void TestDocumentFile::replacementKeepsTheWholeMode()
     QVERIFY2(statusOf(path).st_ino != before, "the file was written in place, not replaced");
     QCOMPARE(readBytes(path), QByteArray("new\n"));
     QCOMPARE(statusOf(path).st_mode & 07777, mode_t(mode));
+
+    if (::geteuid() != 0)
+        return; // this run was the ordinary user's
+    QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/quillmere-mode-XXXXXX"));
+    QVERIFY(shared.isValid());
+    const QString theirs = shared.filePath(QStringLiteral("tool.sh"));
+    QVERIFY(writeBytes(theirs, "old\n"));
+    const uid_t nobody = 65534;
+    QVERIFY(::chown(QFile::encodeName(shared.path()).constData(), nobody, nobody) == 0);
+    QVERIFY(::chown(QFile::encodeName(theirs).constData(), nobody, nobody) == 0);
+    // After the owner: a change of owner clears the set-id bits.
+    QVERIFY(::chmod(QFile::encodeName(theirs).constData(), mode_t(mode)) == 0);
+    const ino_t theirsBefore = statusOf(theirs).st_ino;
+    ChildProcess::Options options;
+    options.ordinaryUser = true;
+    options.folder = shared.path();
+    const QString failure = ChildProcess::run(QStringLiteral("replacementKeepsTheWholeMode:") +
+                                                  QString::fromLatin1(QTest::currentDataTag()),
+                                              options);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY2(statusOf(theirs).st_ino != theirsBefore,
+             "the file was written in place, not replaced");
+    QCOMPARE(readBytes(theirs), QByteArray("new\n"));
+    QCOMPARE(statusOf(theirs).st_mode & 07777, mode_t(mode));
 }
 
 void TestDocumentFile::replacementKeepsGroupAndAttributes()
@@ -532,6 +569,89 @@ void TestDocumentFile::relativeLinkIsResolvedFromItsOwnFolder()
     QCOMPARE(readBytes(target), QByteArray("new\n"));
     QCOMPARE(readBytes(decoy), QByteArray("decoy\n"));
     QVERIFY(QFileInfo(pathOf("notes/link.txt")).isSymLink());
+}
+
+// A file reached through as many links as the kernel follows in one name
+// (40) opens and saves through them, the links staying links; one more is a
+// loop for the kernel and for a save alike.
+void TestDocumentFile::chainOfLinksAsLongAsTheKernelFollows_data()
+{
+    QTest::addColumn<int>("links");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("40 links") << 40 << true;
+    QTest::newRow("41 links") << 41 << false;
+}
+
+void TestDocumentFile::chainOfLinksAsLongAsTheKernelFollows()
+{
+    QFETCH(int, links);
+    QFETCH(bool, followed);
+    const QString target = pathOf("target.txt");
+    QVERIFY(writeBytes(target, "old\n"));
+    // link0 -> link1 -> ... -> link<links - 1> -> target.txt
+    for (int i = 0; i < links; ++i) {
+        const QByteArray to = i + 1 < links ? QByteArray("link") + QByteArray::number(i + 1)
+                                            : QByteArrayLiteral("target.txt");
+        const QString link = pathOf(QStringLiteral("link%1").arg(i));
+        QVERIFY(::symlink(to.constData(), QFile::encodeName(link).constData()) == 0);
+    }
+    const QString first = pathOf(QStringLiteral("link0"));
+
+    DocumentFile in(first);
+    QString text;
+    QCOMPARE(in.openForReading() && in.read(&text), followed);
+    QString error;
+    QCOMPARE(save(first, QStringLiteral("new\n"), &error), followed);
+    QCOMPARE(readBytes(target), followed ? QByteArray("new\n") : QByteArray("old\n"));
+    for (int i = 0; i < links; ++i)
+        QVERIFY(QFileInfo(pathOf(QStringLiteral("link%1").arg(i))).isSymLink());
+    if (followed)
+        QCOMPARE(text, QStringLiteral("old\n"));
+    else
+        QVERIFY2(!error.isEmpty(), "a refused save names its reason");
+}
+
+// Another user's link is refused only in a folder that is both sticky and
+// writable by everyone, and even there the folder owner's is followed, as
+// the kernel does for the links it follows itself.
+void TestDocumentFile::anotherUsersLinkIsFollowedWhereTheKernelDoes_data()
+{
+    QTest::addColumn<uint>("mode");
+    QTest::addColumn<bool>("folderIsTheirs"); // the folder belongs to the link's owner
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("sticky, writable by everyone") << uint(01777) << false << false;
+    QTest::newRow("sticky, writable by everyone, the folder owner's link")
+        << uint(01777) << true << true;
+    QTest::newRow("sticky only") << uint(01755) << false << true;
+    QTest::newRow("writable by everyone, not sticky") << uint(0777) << false << true;
+}
+
+void TestDocumentFile::anotherUsersLinkIsFollowedWhereTheKernelDoes()
+{
+    QFETCH(uint, mode);
+    QFETCH(bool, folderIsTheirs);
+    QFETCH(bool, followed);
+    if (::geteuid() != 0)
+        QSKIP("a link of another user needs root to make");
+    const uid_t nobody = 65534;
+    const QString shared = pathOf("shared");
+    QVERIFY(QDir().mkdir(shared));
+    const QString target = pathOf("mine.txt");
+    QVERIFY(writeBytes(target, "old\n"));
+    const QString link = shared + QStringLiteral("/notes.txt");
+    QVERIFY(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()) ==
+            0);
+    QVERIFY(::lchown(QFile::encodeName(link).constData(), nobody, nobody) == 0);
+    if (folderIsTheirs)
+        QVERIFY(::chown(QFile::encodeName(shared).constData(), nobody, nobody) == 0);
+    QVERIFY(::chmod(QFile::encodeName(shared).constData(), mode) == 0);
+
+    QString error;
+    QCOMPARE(save(link, QStringLiteral("new\n"), &error), followed);
+    QCOMPARE(readBytes(target), followed ? QByteArray("new\n") : QByteArray("old\n"));
+    QVERIFY(QFileInfo(link).isSymLink());
+    if (!followed)
+        QVERIFY2(error.contains(QLatin1String("it is not followed")), qPrintable(error));
 }
 
 // Writing into a FIFO waits for its reader, however slow: the whole text

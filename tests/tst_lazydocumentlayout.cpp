@@ -130,6 +130,7 @@ private slots:
     void recordOfLaidOutBlocksKeepsInStep();
     void noLayoutForBlocksNotLaidOut();
     void estimatesFollowANewWidth();
+    void estimatesFollowANewWidthInALongDocument();
 };
 
 void TestLazyDocumentLayout::cursorMovesAsWithTheToolkitLayout_data()
@@ -380,6 +381,21 @@ void TestLazyDocumentLayout::pagingAndResizingLandAsTheToolkitLayout_data()
             compare(t, QStringLiteral("Shift+%1").arg(int(key)));
         }
     });
+    // The scroll bar dragged down by several views at once: each of the
+    // views passed over is laid out, as the toolkit's layout lays out all.
+    for (const int views : {2, 4}) {
+        QTest::addRow("scroll bar down %d views from the middle", views)
+            << Script([compare, views](Twin &t) {
+                   showBlockAtTop(t, 1500);
+                   compare(t, QStringLiteral("at block 1500"));
+                   for (QTextEdit *edit : t.both()) {
+                       QScrollBar *bar = edit->verticalScrollBar();
+                       bar->setValue(bar->value() + views * edit->viewport()->height());
+                   }
+                   t.settle();
+                   compare(t, QStringLiteral("%1 views down").arg(views));
+               });
+    }
     QTest::newRow("one page in, narrower and back") << Script([compare](Twin &t) {
         t.key(Qt::Key_PageDown);
         compare(t, QStringLiteral("PgDn"));
@@ -596,6 +612,56 @@ void TestLazyDocumentLayout::estimatesFollowANewWidth()
     QTRY_VERIFY2(qAbs(bar->maximum() - exact) < exact / 5,
                  qPrintable(QStringLiteral("%1, the toolkit's %2").arg(bar->maximum()).arg(exact)));
     QCOMPARE(twin.ours.cursorForPosition(QPoint(0, 0)).block().text(), atTop);
+}
+
+// So long a document that its estimates for a new width take many slices of
+// the background's work: they all come, however many there are, and the
+// scroll range comes to the one the new width gives.
+void TestLazyDocumentLayout::estimatesFollowANewWidthInALongDocument()
+{
+    const QString line =
+        QStringLiteral("words enough to fill some sixty characters of a line, or so");
+    const int lines = 400000;
+    QString text;
+    text.reserve((line.size() + 1) * lines);
+    for (int i = 0; i < lines; ++i)
+        text += line + QLatin1Char('\n');
+    PlainTextEdit editor;
+    editor.resize(640, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.setPlainText(text);
+    text.clear();
+    QApplication::processEvents();
+    QScrollBar *bar = editor.verticalScrollBar();
+
+    // How many lines one of them takes at a width, by the text engine.
+    auto linesAt = [&editor, &line](int viewportWidth) {
+        QTextLayout layout(line, editor.document()->defaultFont());
+        layout.setTextOption(editor.document()->defaultTextOption());
+        layout.beginLayout();
+        int count = 0;
+        const qreal width = viewportWidth - 2 * editor.document()->documentMargin();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+            l.setLineWidth(width);
+            ++count;
+        }
+        layout.endLayout();
+        return count;
+    };
+    const int wide = linesAt(editor.viewport()->width());
+    editor.resize(300, 300);
+    QApplication::processEvents();
+    const int narrow = linesAt(editor.viewport()->width());
+    QVERIFY2(narrow >= 2 * wide,
+             qPrintable(QStringLiteral("%1 and %2 lines").arg(wide).arg(narrow)));
+    // Every block moves to about that many lines; the range is within a
+    // fifth of it.
+    const qint64 expected = qint64(lines) * narrow * QFontMetrics(editor.font()).height();
+    QTRY_VERIFY2_WITH_TIMEOUT(
+        qAbs(bar->maximum() - expected) < expected / 5,
+        qPrintable(QStringLiteral("%1 px, expected about %2 px").arg(bar->maximum()).arg(expected)),
+        60000);
 }
 
 QTEST_MAIN(TestLazyDocumentLayout)

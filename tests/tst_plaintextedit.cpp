@@ -3,6 +3,7 @@
 // would be saved.
 
 #include "plaintextedit.h"
+#include "twin.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -10,6 +11,7 @@
 #include <QDropEvent>
 #include <QImage>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -75,6 +77,8 @@ private slots:
     void pasteIsOneUndoStep_data();
     void pasteIsOneUndoStep();
     void fontIsTheToolkitDefault();
+    void selectionLeavesNoStalePixels();
+    void aWiderDocumentLeavesNoStalePixels();
 };
 
 void TestPlainTextEdit::insertsPlainTextOnly_data()
@@ -240,6 +244,97 @@ void TestPlainTextEdit::fontIsTheToolkitDefault()
     QCOMPARE(editor.font(), standard);
     QCOMPARE(editor.document()->defaultFont(), standard);
     QVERIFY(!(editor.document()->defaultFont().styleStrategy() & QFont::PreferNoShaping));
+}
+
+// A block with a selection in it is drawn clipped to its box, one without
+// is not: marks stacked on a letter of its first line reach above it, and
+// on one of its last line below it. Selecting a word inside a block of many
+// lines, moving the selection to another and clearing it leave on screen
+// what a fresh rendering draws.
+void TestPlainTextEdit::selectionLeavesNoStalePixels()
+{
+    Twin twin;
+    QVERIFY(twin.exposed());
+    const QString above = QStringLiteral("a\u0301\u0302\u0303\u0304");
+    const QString below = QStringLiteral("a\u0323\u0324\u0325\u0330");
+    QString text = QStringLiteral("before\n");
+    for (int block = 0; block < 3; ++block) {
+        text += above + above;
+        for (int word = 0; word < 60; ++word)
+            text += QStringLiteral(" word%1").arg(word);
+        text += QLatin1Char(' ') + below + below + QLatin1Char('\n');
+    }
+    twin.ours.setPlainText(text);
+    if (twin.onScreen().isNull())
+        QSKIP("this platform cannot grab what is on screen");
+    QTRY_COMPARE(twin.stale(), QString());
+    QTextDocument *document = twin.ours.document();
+    QVERIFY2(document->findBlockByNumber(1).layout()->lineCount() >= 5,
+             "the block should have many lines");
+    // A word in the middle of a block.
+    auto select = [&](int number) {
+        const QTextBlock block = document->findBlockByNumber(number);
+        const int at = int(block.text().indexOf(QLatin1String("word30")));
+        QTextCursor cursor(document);
+        cursor.setPosition(block.position() + at);
+        cursor.setPosition(block.position() + at + 6, QTextCursor::KeepAnchor);
+        twin.ours.setTextCursor(cursor);
+    };
+    select(1);
+    QCOMPARE(twin.stale(), QString());
+    select(2);
+    QCOMPARE(twin.stale(), QString());
+    twin.ours.setTextCursor(QTextCursor(document->firstBlock()));
+    QCOMPARE(twin.stale(), QString());
+}
+
+// What is drawn reaches up to the document's width: the selected end of a
+// line as wide as the document is cut there. A wider line that comes into
+// view as the view scrolls makes the document wider, and the end of the
+// line on screen shows; what stays on screen of it is drawn again. (Lines
+// that do not wrap: wrapped ones reach past the page by a fraction of a
+// pixel at most.)
+void TestPlainTextEdit::aWiderDocumentLeavesNoStalePixels()
+{
+    Twin twin;
+    QVERIFY(twin.exposed());
+    for (QTextEdit *edit : twin.both())
+        edit->setLineWrapMode(QTextEdit::NoWrap);
+    QString text;
+    for (int i = 0; i < 3000; ++i) {
+        if (i == 10)
+            text += QString(70, QLatin1Char('m'));
+        else if (i == 22)
+            text += QString(140, QLatin1Char('m'));
+        else
+            text += QStringLiteral("line %1").arg(i);
+        text += QLatin1Char('\n');
+    }
+    twin.setText(text);
+    if (twin.onScreen().isNull())
+        QSKIP("this platform cannot grab what is on screen");
+    QTRY_COMPARE(twin.stale(), QString());
+    QTextDocument *document = twin.ours.document();
+    const QTextBlock wide = document->findBlockByNumber(10);
+    // The line's end selected, to the next line's start.
+    QTextCursor cursor(document);
+    cursor.setPosition(wide.position() + 60);
+    cursor.setPosition(wide.next().position() + 2, QTextCursor::KeepAnchor);
+    twin.ours.setTextCursor(cursor);
+    QScrollBar *across = twin.ours.horizontalScrollBar();
+    QVERIFY2(across->maximum() > 0, "the line should be wider than the view");
+    across->setValue(across->maximum());
+    QTRY_COMPARE(twin.stale(), QString());
+    // The toolkit's layout knows every line, the wider one below too.
+    const int widest = twin.theirs.horizontalScrollBar()->maximum();
+    QVERIFY(across->maximum() < widest);
+    // Down a line at a time, until the wider line is on screen.
+    QScrollBar *down = twin.ours.verticalScrollBar();
+    for (int step = 0; step < 40 && across->maximum() < widest; ++step) {
+        down->setValue(down->value() + QFontMetrics(twin.ours.font()).lineSpacing());
+        QCOMPARE(twin.stale(), QString());
+    }
+    QCOMPARE(across->maximum(), widest);
 }
 
 QTEST_MAIN(TestPlainTextEdit)

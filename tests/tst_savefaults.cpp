@@ -289,6 +289,8 @@ private slots:
     void aLinkPlantedAtATemporaryNameIsNotWrittenThrough();
     void theFolderIsFlushedAfterTheFileTakesItsName_data();
     void theFolderIsFlushedAfterTheFileTakesItsName();
+    void theRecoveryFileIsOnDiskBeforeTheOverwrite_data();
+    void theRecoveryFileIsOnDiskBeforeTheOverwrite();
     void aCutThatChangesNothingIsNotMade();
     void aFailedCleanUpNamesWhatItLeft_data();
     void aFailedCleanUpNamesWhatItLeft();
@@ -837,6 +839,64 @@ void TestSaveFaults::theFolderIsFlushedAfterTheFileTakesItsName()
     QVERIFY2(flushed, "the folder was not flushed after the file took its name");
 }
 
+void TestSaveFaults::theRecoveryFileIsOnDiskBeforeTheOverwrite_data()
+{
+    QTest::addColumn<QString>("always");
+    QTest::newRow("in place") << QString();
+    QTest::newRow("in place without unnamed files")
+        << QStringLiteral("open_tmpfile:%1").arg(EOPNOTSUPP);
+}
+
+// A save in place overwrites the file only once the recovery file with its
+// old text has its name on disk, its folder flushed after it took that
+// name: a power cut in between would otherwise leave neither the old text
+// nor the recovery file.
+void TestSaveFaults::theRecoveryFileIsOnDiskBeforeTheOverwrite()
+{
+    QFETCH(QString, always);
+    const Scenario scenario{QStringLiteral("kept"), QStringLiteral("hard link"), always};
+    std::unique_ptr<ChildRun> run = prepare(scenario);
+    run->environment[QStringLiteral("QUILLMERE_FAULT_LOG")] =
+        run->place->filePath(QStringLiteral("calls.log"));
+    runChildren({run.get()}, false);
+    QVERIFY(outcomeOf(*run).value(QStringLiteral("saved")).toBool());
+    QCOMPARE(readBytes(run->target), newText().toUtf8());
+
+    QHash<QString, QString> opened; // descriptor: path
+    QString recoveryFolder;
+    bool flushed = false;
+    bool overwritten = false;
+    QStringList seen;
+    for (const auto &line : logOf(*run)) {
+        seen << line.first + QLatin1Char(' ') + line.second;
+        if (line.first == QLatin1String("=")) {
+            opened[line.second.section(QLatin1Char(' '), 0, 0)] =
+                line.second.section(QLatin1Char(' '), 1);
+            continue;
+        }
+        const bool naming = line.first == QLatin1String("rename") ||
+                            line.first == QLatin1String("renameat2") ||
+                            line.first == QLatin1String("linkat");
+        // The name it is given last is the one that says it holds the old text.
+        const QString named = line.second.section(QLatin1Char(' '), -1);
+        if (naming && named.contains(QLatin1String(".quillmere-recovery-"))) {
+            recoveryFolder = QFileInfo(named).absolutePath();
+            flushed = false;
+        }
+        if (!recoveryFolder.isEmpty() && line.first == QLatin1String("fsync") &&
+            opened.value(line.second) == recoveryFolder)
+            flushed = true;
+        if (line.first == QLatin1String("pwrite") && opened.value(line.second) == run->target) {
+            overwritten = true;
+            break;
+        }
+    }
+    QVERIFY2(overwritten,
+             qPrintable(QStringLiteral("the file was not written in place:\n") + seen.join(u'\n')));
+    QVERIFY2(!recoveryFolder.isEmpty(), "no recovery file took its name before the overwrite");
+    QVERIFY2(flushed, "the recovery file's folder was not flushed before the overwrite");
+}
+
 // Some filesystems (FAT through FUSE) refuse to cut a file to the size it
 // has already: putting the old bytes back after a failed write in place
 // does not depend on such a cut.
@@ -917,32 +977,43 @@ void TestSaveFaults::aLinkPutInDuringTheSaveIsNotWritten_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("call");
     QTest::addColumn<int>("nth");
+    QTest::addColumn<bool>("nowhere"); // the link leads to no file, not to the user's
     // After the window has looked at the file and before the save looks at
     // it itself; and after the save's own first look.
     QTest::newRow("replace, before the save's look") << "file"
-                                                     << "lstat" << 3;
+                                                     << "lstat" << 3 << false;
     QTest::newRow("replace, after the save's look") << "file"
-                                                    << "faccessat" << 1;
+                                                    << "faccessat" << 1 << false;
     QTest::newRow("in place, before the save's look") << "hard link"
-                                                      << "lstat" << 3;
+                                                      << "lstat" << 3 << false;
     QTest::newRow("in place, after the save's look") << "hard link"
-                                                     << "faccessat" << 1;
+                                                     << "faccessat" << 1 << false;
+    // The document's link pointed elsewhere, to where no file is: a save
+    // would make one there.
+    QTest::newRow("a link retargeted before the save's look") << "symbolic link"
+                                                              << "lstat" << 3 << true;
 }
 
 // Whoever may write the folder replaces the file with a link to a file of
-// the user's while the save runs: the save fails, and writes neither that
-// file nor anything the link leads to.
+// the user's while the save runs, or points the document's link to where no
+// file is: the save fails, and writes neither that file nor anything the
+// link leads to, nor makes one there.
 void TestSaveFaults::aLinkPutInDuringTheSaveIsNotWritten()
 {
     QFETCH(QString, kind);
     QFETCH(QString, call);
     QFETCH(int, nth);
+    QFETCH(bool, nowhere);
     const Scenario scenario{QStringLiteral("relink"), kind, QString()};
     std::unique_ptr<ChildRun> run = prepare(scenario);
     const QString profile = run->place->filePath(QStringLiteral("home/.profile"));
     QVERIFY(writeBytes(profile, "the user's profile\n"));
+    const QString login = run->place->filePath(QStringLiteral("home/.login"));
     run->environment[QStringLiteral("QUILLMERE_FAULT_RELINK")] =
-        QStringLiteral("%1:%2:%3:%4").arg(call).arg(nth).arg(run->target, profile);
+        QStringLiteral("%1:%2:%3:%4")
+            .arg(call)
+            .arg(nth)
+            .arg(run->target, nowhere ? login : profile);
     runChildren({run.get()}, false);
 
     const QJsonObject outcome = outcomeOf(*run);
@@ -958,6 +1029,7 @@ void TestSaveFaults::aLinkPutInDuringTheSaveIsNotWritten()
                                 .arg(run->target),
              qPrintable(warning));
     QCOMPARE(readBytes(profile), QByteArray("the user's profile\n"));
+    QVERIFY(!QFileInfo::exists(login));
     QVERIFY(QFileInfo(run->target).isSymLink());
     QVERIFY(leftOvers(run->place->path()).isEmpty());
 }

@@ -3,6 +3,7 @@
 // buttons too; accelerators unique in each menu; and English, silently,
 // where no translation exists.
 
+#include "childprocess.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
 #include "testsupport.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QProcess>
@@ -118,6 +120,22 @@ QString duplicateAccelerator(const QList<QAction *> &actions)
     return QString();
 }
 
+// The texts of the unsaved-changes prompt's buttons in this window.
+QStringList promptButtons(MainWindow &window)
+{
+    editorOf(window)->insertPlainText(QStringLiteral("x"));
+    QStringList buttons;
+    ModalAnswer answer([&buttons](QWidget *widget) {
+        auto *box = qobject_cast<QMessageBox *>(widget);
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    QMetaObject::invokeMethod(&window, "newFile");
+    editorOf(window)->document()->setModified(false);
+    return buttons;
+}
+
 // How wide the unsaved-changes prompt of this window comes out.
 int promptWidth(MainWindow &window)
 {
@@ -150,6 +168,8 @@ private slots:
     void translatedTextsFit_data();
     void translatedTextsFit();
     void unknownLanguageIsEnglish();
+    void oneLanguageAndDirection_data();
+    void oneLanguageAndDirection();
 
 private:
     QList<QTranslator *> installed;
@@ -382,6 +402,74 @@ void TestTranslations::unknownLanguageIsEnglish()
     MainWindow window;
     QCOMPARE(window.menuBar()->actions().first()->text(), QStringLiteral("&File"));
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready"));
+}
+
+// The user's languages as the desktop gives them (LANGUAGE, in a child that
+// starts with it): the first the program has a translation for is the
+// window's language, its texts, the toolkit's buttons and the direction of
+// the layout alike; a language that only the toolkit has is passed over.
+void TestTranslations::oneLanguageAndDirection_data()
+{
+    QTest::addColumn<QString>("languages");
+    // The program's language found, or empty for English.
+    QTest::addColumn<QString>("found");
+    QTest::newRow("ar") << QStringLiteral("ar") << QString();
+    QTest::newRow("ar:de") << QStringLiteral("ar:de") << QStringLiteral("de");
+    QTest::newRow("he:pt_BR") << QStringLiteral("he:pt_BR") << QStringLiteral("pt_BR");
+    QTest::newRow("fa:ja:ar") << QStringLiteral("fa:ja:ar") << QStringLiteral("ja");
+    QTest::newRow("de") << QStringLiteral("de") << QStringLiteral("de");
+}
+
+void TestTranslations::oneLanguageAndDirection()
+{
+    QFETCH(QString, languages);
+    QFETCH(QString, found);
+    if (!ChildProcess::inChild()) {
+        ChildProcess::Options options;
+        options.environment.insert(QStringLiteral("LANGUAGE"), languages);
+        const QString failure = ChildProcess::run(QStringLiteral("oneLanguageAndDirection:") +
+                                                      QString::fromLatin1(QTest::currentDataTag()),
+                                                  options);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        return;
+    }
+
+    // The prompt's buttons in English, before anything is translated.
+    QStringList english;
+    {
+        MainWindow plain;
+        english = promptButtons(plain);
+    }
+    QCOMPARE(english.size(), 3);
+
+    installed = TranslationLoader::install(qApp);
+    QStringList files;
+    for (QTranslator *translator : std::as_const(installed))
+        files << QFileInfo(translator->filePath()).completeBaseName();
+    const QStringList expected = found.isEmpty() ? QStringList()
+                                                 : QStringList{QStringLiteral("quillmere_") + found,
+                                                               QStringLiteral("qtbase_") + found};
+    QCOMPARE(files, expected);
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+
+    MainWindow window;
+    window.show();
+    QCOMPARE(window.layoutDirection(), Qt::LeftToRight);
+    QCOMPARE(window.menuBar()->layoutDirection(), Qt::LeftToRight);
+    const QString file = window.menuBar()->actions().first()->text();
+    QCOMPARE(file == QLatin1String("&File"), found.isEmpty());
+    const QStringList buttons = promptButtons(window);
+    QCOMPARE(buttons.size(), 3);
+    if (found.isEmpty())
+        QCOMPARE(buttons, english);
+    for (qsizetype i = 0; i < buttons.size(); ++i) {
+        if (!found.isEmpty())
+            QVERIFY2(buttons[i] != english[i], qPrintable(buttons[i]));
+        for (const QChar c : buttons[i]) {
+            QVERIFY2(c.script() != QChar::Script_Arabic && c.script() != QChar::Script_Hebrew,
+                     qPrintable(buttons.join(u'|')));
+        }
+    }
 }
 
 QTEST_MAIN(TestTranslations)
