@@ -11,7 +11,10 @@
 #include "plaintextedit.h"
 #include "testsupport.h"
 
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
@@ -73,6 +76,7 @@ private slots:
 
     void saveAsksOnlyWhenTheTextMayHaveChanged_data();
     void saveAsksOnlyWhenTheTextMayHaveChanged();
+    void rewriteWithinASecondOnCoarseTimesAsks();
     void saveRefusesWhatIsNoLongerTheFile_data();
     void saveRefusesWhatIsNoLongerTheFile();
     void newFilesGetTheUsualMode_data();
@@ -208,6 +212,59 @@ void TestDocumentSession::saveAsksOnlyWhenTheTextMayHaveChanged()
         QVERIFY(session->writeOpened().ok);
         QCOMPARE(session->checkSave(path).kind, DocumentSession::Check::Go);
     }
+}
+
+// On a file system that keeps whole seconds (ext4 made with 128-byte inodes;
+// FAT keeps two), another program's rewrite of the same size within the
+// second of the read leaves size and times as they were: only the content
+// tells, and it must.
+void TestDocumentSession::rewriteWithinASecondOnCoarseTimesAsks()
+{
+    if (::geteuid() != 0)
+        QSKIP("mounting a file system image needs root");
+    if (QStandardPaths::findExecutable(QStringLiteral("mkfs.ext4"), {"/usr/sbin", "/sbin"})
+            .isEmpty())
+        QSKIP("mkfs.ext4 is not installed");
+    const QString image = pathOf(QStringLiteral("coarse.img"));
+    const QString place = pathOf(QStringLiteral("coarse"));
+    QVERIFY(QDir().mkpath(place));
+    QFile sized(image);
+    QVERIFY(sized.open(QIODevice::WriteOnly) && sized.resize(8 * 1024 * 1024));
+    sized.close();
+    QProcess make;
+    make.start(QStringLiteral("mkfs.ext4"), {QStringLiteral("-q"), QStringLiteral("-F"),
+                                             QStringLiteral("-I"), QStringLiteral("128"), image});
+    QVERIFY(make.waitForFinished(60000) && make.exitCode() == 0);
+    QProcess mount;
+    mount.start(QStringLiteral("mount"),
+                {QStringLiteral("-o"), QStringLiteral("loop"), image, place});
+    if (!mount.waitForFinished(60000) || mount.exitCode() != 0)
+        QSKIP(qPrintable(QStringLiteral("no loop device to mount an image: ") +
+                         QString::fromLocal8Bit(mount.readAllStandardError()).trimmed()));
+    const auto unmount = qScopeGuard([&place] {
+        QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), place});
+    });
+
+    const QString path = place + QStringLiteral("/doc.txt");
+    QByteArray other = original;
+    other[0] = 'T';
+    // The rewrite has to fall in the second of the read; where the clock
+    // moves on in between, it is tried again.
+    bool sameSecond = false;
+    for (int attempt = 0; attempt < 5 && !sameSecond; ++attempt) {
+        QVERIFY(writeBytes(path, original));
+        const struct timespec written = modificationOf(path);
+        QCOMPARE(written.tv_nsec, 0L);
+        QVERIFY(openWhole(path));
+        QVERIFY(writeBytes(path, other));
+        sameSecond = modificationOf(path).tv_sec == written.tv_sec;
+        if (!sameSecond)
+            QTest::qWait(50);
+    }
+    if (!sameSecond)
+        QSKIP("the clock moved on to the next second in every attempt");
+    const DocumentSession::Check check = session->checkSave(path);
+    QCOMPARE(check.kind, DocumentSession::Check::Ask);
 }
 
 void TestDocumentSession::saveRefusesWhatIsNoLongerTheFile_data()
