@@ -29,6 +29,7 @@
 //                             of any load
 
 #include "documentfile.h"
+#include "documentsession.h"
 #include "filefixtures.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
@@ -54,6 +55,11 @@
 #include <unistd.h>
 
 namespace {
+
+DocumentSession *sessionOf(MainWindow &window)
+{
+    return DocumentSession::of(TestSupport::editorOf(window)->document());
+}
 
 long peakKilobytes()
 {
@@ -95,13 +101,13 @@ void showAndWait(QWidget *window)
 }
 
 // Opens `path` through the window's Open command, with `timer` started once
-// the dialog is gone. Returns the time until the document is
-// named (its title changes), when `loaded` runs, still inside the command.
+// the dialog is gone. Returns the time until the document is complete,
+// when `loaded` runs.
 qint64 openTimed(MainWindow &window, const QString &path, QElapsedTimer &timer,
                  const std::function<void()> &loaded = {})
 {
     qint64 elapsed = -1;
-    QObject::connect(&window, &QWidget::windowTitleChanged, &window, [&] {
+    QObject::connect(sessionOf(window), &DocumentSession::loaded, &window, [&] {
         if (elapsed < 0) {
             elapsed = timer.nsecsElapsed();
             if (loaded)
@@ -242,7 +248,7 @@ int main(int argc, char **argv)
         FirstPaint firstPaint(editor, &timer);
         Lateness lateness;
         qint64 complete = -1;
-        QObject::connect(&window, &QWidget::windowTitleChanged, &window, [&] {
+        QObject::connect(sessionOf(window), &DocumentSession::loaded, &window, [&] {
             if (complete < 0)
                 complete = timer.nsecsElapsed();
         });

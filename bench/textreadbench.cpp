@@ -17,7 +17,7 @@
 //                             the reader and the memory check
 
 #include "documentfile.h"
-#include "documentloader.h"
+#include "documentsession.h"
 #include "filefixtures.h"
 #include "textreader.h"
 
@@ -146,7 +146,7 @@ int main(int argc, char **argv)
         QString error;
         const bool accepted =
             TextReader::read(descriptor, status.st_size, DocumentFile::maximumSize,
-                             DocumentLoader::pieceBytes, &text, &error, nullptr, threads);
+                             DocumentSession::pieceBytes, &text, &error, nullptr, threads);
         const qint64 elapsed = timer.nsecsElapsed();
         ::close(descriptor);
         return report(elapsed, accepted);
@@ -154,9 +154,9 @@ int main(int argc, char **argv)
     if (mode == "loader") {
         timer.start();
         DocumentFile file(QString::fromLocal8Bit(path));
-        QList<QString> pieces;
+        DocumentFile::Text text;
         const bool accepted =
-            file.openForReading() && file.readInPieces(DocumentLoader::pieceBytes, &pieces);
+            file.openForReading() && file.read(DocumentSession::pieceBytes, &text);
         return report(timer.nsecsElapsed(), accepted);
     }
     std::fprintf(stderr, "unknown mode %s\n", mode.constData());
