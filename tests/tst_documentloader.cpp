@@ -447,6 +447,8 @@ void TestDocumentLoader::userActionsDuringTheLoadLoseNothing_data()
     QTest::newRow("typing, then saving") << "ts";
     QTest::newRow("Ctrl+End and typing") << "e";
     QTest::newRow("select all and copy") << "a";
+    QTest::newRow("Ctrl+End given up with Escape, then typing") << "x";
+    QTest::newRow("saving twice waits once") << "S";
 }
 
 void TestDocumentLoader::userActionsDuringTheLoadLoseNothing()
@@ -491,6 +493,37 @@ void TestDocumentLoader::userActionsDuringTheLoadLoseNothing()
             expected += QLatin1Char('Z');
             QCOMPARE(editor->textCursor().position(), int(expected.size()));
             edited = true;
+        } else if (action == QLatin1Char('x')) {
+            // What waits for the whole text is given up: the key typed
+            // after it goes in where the cursor is, while the load goes on.
+            const int position = editor->textCursor().position();
+            QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QTest::keyClicks(editor, QStringLiteral("Q"));
+            QVERIFY(sessionOf(*window)->isLoading());
+            QVERIFY(!window->statusBar()->currentMessage().contains(QLatin1String("then")));
+            expected.insert(position, QLatin1Char('Q'));
+            QCOMPARE(editor->textCursor().position(), position + 1);
+            edited = true;
+        } else if (action == QLatin1Char('S')) {
+            bool result = true;
+            QMetaObject::invokeMethod(window.get(), "save", Q_RETURN_ARG(bool, result));
+            QVERIFY(!result);
+            QMetaObject::invokeMethod(window.get(), "save", Q_RETURN_ARG(bool, result));
+            QVERIFY(!result);
+            int saves = 0;
+            connect(window->statusBar(), &QStatusBar::messageChanged, this,
+                    [&saves](const QString &message) {
+                        if (message == QLatin1String("File saved"))
+                            ++saves;
+                    });
+            QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
+            QTRY_COMPARE_WITH_TIMEOUT(saves, 1, loadTimeoutMs);
+            QCoreApplication::processEvents();
+            QCOMPARE(saves, 1);
+            QVERIFY(QString::fromUtf8(readBytes(path)) == expected);
+            saved = true;
+            edited = false;
         } else if (action == QLatin1Char('a')) {
             QApplication::clipboard()->clear();
             QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
