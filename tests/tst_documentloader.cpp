@@ -150,6 +150,8 @@ private slots:
     void keysTypedForARefusedFileAreDroppedAndSaid();
     void refusedFileLeavesAFileStillBeingRead();
     void stuckReadDoesNotKeepTheProcess();
+    void memoryLimitTakesWhatFitsAndRefusesTheRest_data();
+    void memoryLimitTakesWhatFitsAndRefusesTheRest();
     void drawsAsTheToolkitDuringTheLoad();
 
 private:
@@ -696,6 +698,71 @@ void TestDocumentLoader::stuckReadDoesNotKeepTheProcess()
     QVERIFY(window->close());
     QVERIFY(none.answered());
     window.reset();
+}
+
+void TestDocumentLoader::memoryLimitTakesWhatFitsAndRefusesTheRest_data()
+{
+    QTest::addColumn<int>("megabytes");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("a file that fits") << 40 << true;
+    QTest::newRow("a file that does not") << 250 << false;
+}
+
+// Under an address-space limit, a file is taken whole or refused before the
+// document is touched, with what was typed meanwhile going into the file
+// taken or dropped and said so; never a crash inside the toolkit.
+void TestDocumentLoader::memoryLimitTakesWhatFitsAndRefusesTheRest()
+{
+    QFETCH(int, megabytes);
+    QFETCH(bool, fits);
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than any limit allows");
+#endif
+    if (!ChildProcess::inChild()) {
+        ChildProcess::Options options;
+        options.addressSpaceLimit = qint64(2) << 30;
+        const QString failure =
+            ChildProcess::run(QStringLiteral("memoryLimitTakesWhatFitsAndRefusesTheRest:") +
+                                  QString::fromLatin1(QTest::currentDataTag()),
+                              options);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        return;
+    }
+    const QString path = pathOf(QStringLiteral("large.txt"));
+    {
+        const QByteArray block = generatedText(1 << 20);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < megabytes; ++i)
+            QVERIFY(file.write(block) == block.size());
+    }
+    const QString old = pathOf(QStringLiteral("old.txt"));
+    QVERIFY(writeBytes(old, "the old document\n"));
+    QVERIFY(open(*window, old));
+
+    sessionOf(*window)->setReadingWait(0);
+    QList<ModalAnswer::Answer> answers{ModalAnswer::chooseFile(path)};
+    if (!fits)
+        answers << ModalAnswer::clickButton(QMessageBox::Ok);
+    ModalAnswer dialogs(answers, loadTimeoutMs);
+    QMetaObject::invokeMethod(window.get(), "open");
+    QTest::keyClicks(editorOf(*window), QStringLiteral("k"));
+    QTRY_VERIFY_WITH_TIMEOUT(dialogs.answered(), loadTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
+    if (fits) {
+        QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("large.txt"), true));
+        const QString text = textOf(*window);
+        QCOMPARE(text.size(),
+                 qsizetype(QString::fromUtf8(generatedText(1 << 20)).size()) * megabytes + 1);
+        QVERIFY(text.startsWith(QLatin1Char('k')));
+    } else {
+        QCOMPARE(dialogs.text(1),
+                 QStringLiteral("Cannot read file %1:\nThe file is too large for the memory "
+                                "available. What was typed while it was read has been dropped.")
+                     .arg(path));
+        QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("old.txt")));
+        QCOMPARE(textOf(*window), QStringLiteral("the old document\n"));
+    }
 }
 
 void TestDocumentLoader::drawsAsTheToolkitDuringTheLoad()
