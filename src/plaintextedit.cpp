@@ -269,6 +269,10 @@ void PlainTextEdit::insertFromMimeData(const QMimeData *source)
     cursor.insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
     document()->appendUndoItem(new UndoStepEnd);
     cursor.endEditBlock();
+    // The column that Up and Down keep was taken inside the edit block, from
+    // lines that did not hold the pasted text yet: it is taken again from
+    // the lines laid out for it, as the toolkit's editor takes it.
+    cursor.setPosition(cursor.position());
     setTextCursor(cursor);
     ensureCursorVisible();
 }

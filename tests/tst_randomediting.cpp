@@ -22,9 +22,11 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-// The test's run; the soak in bench/ takes many more of both.
+// The test's run; the soak in bench/ takes many more of both. Beyond the
+// first six, seeds that once found a difference.
 #ifndef RANDOM_EDITING_SEEDS
 #define RANDOM_EDITING_SEEDS 6
+#define RANDOM_EDITING_EXTRA_SEEDS 8, 9, 15, 24, 28, 29
 #endif
 #ifndef RANDOM_EDITING_STEPS
 #define RANDOM_EDITING_STEPS 150
@@ -279,7 +281,7 @@ private:
             QTextBlock mine;
             for (int tries = 0; tries < 8; ++tries) {
                 const int before = ourBar->value();
-                mine = twin.ours.cursorForPosition(QPoint(0, 0)).block();
+                mine = twin.hit(QPoint(0, 0)).block();
                 QEvent next(QEvent::None);
                 QApplication::sendEvent(&twin.ours, &next);
                 if (ourBar->value() == before)
@@ -311,7 +313,13 @@ private slots:
 void TestRandomEditing::randomUseAsTheToolkitEditor_data()
 {
     QTest::addColumn<quint32>("seed");
+    QList<quint32> seeds;
     for (quint32 seed = 1; seed <= RANDOM_EDITING_SEEDS; ++seed)
+        seeds << seed;
+#ifdef RANDOM_EDITING_EXTRA_SEEDS
+    seeds << QList<quint32>{RANDOM_EDITING_EXTRA_SEEDS};
+#endif
+    for (const quint32 seed : seeds)
         QTest::addRow("seed %u", seed) << seed;
 }
 
