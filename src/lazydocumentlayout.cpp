@@ -539,7 +539,10 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
         }
         const QPen pen = painter->pen();
         painter->setPen(context.palette.color(QPalette::Text));
-        layout->draw(painter, QPointF(0, 0), ranges, reach);
+        // With a selection among the lines drawn, the text engine clips the
+        // block to its box; which lines those are follows the area asked
+        // for, as with the toolkit's layout, so that the same lines are.
+        layout->draw(painter, QPointF(0, 0), ranges, ranges.isEmpty() ? reach : clip);
         painter->setPen(pen);
 
         if (context.cursorPosition >= position && context.cursorPosition < position + length) {

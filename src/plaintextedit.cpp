@@ -93,19 +93,24 @@ void PlainTextEdit::repaintWithReach(const QRectF &rect)
 
 QRect PlainTextEdit::rowsBetween(int start, int end) const
 {
-    const int first = cursorForPosition(QPoint(0, 0)).position();
+    // By blocks: a block partly in view is drawn whole, also where the
+    // positions asked about lie outside the view.
+    const QTextDocument *doc = document();
+    const int first = cursorForPosition(QPoint(0, 0)).blockNumber();
     const int last =
-        cursorForPosition(QPoint(viewport()->width(), viewport()->height())).position();
-    if (end < first || start > last)
+        cursorForPosition(QPoint(viewport()->width(), viewport()->height())).blockNumber();
+    const QTextBlock from = doc->findBlock(start);
+    const QTextBlock to = doc->findBlock(end);
+    if (to.blockNumber() < first || from.blockNumber() > last)
         return QRect();
-    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
     const int y = verticalScrollBar()->value();
     int top = 0;
-    if (start >= first)
-        top = qFloor(layout->blockBoundingRect(document()->findBlock(start)).top()) - y;
+    if (from.blockNumber() > first)
+        top = qFloor(layout->blockBoundingRect(from).top()) - y;
     int bottom = viewport()->height();
-    if (end <= last)
-        bottom = qCeil(layout->blockBoundingRect(document()->findBlock(end)).bottom()) - y;
+    if (to.blockNumber() < last)
+        bottom = qCeil(layout->blockBoundingRect(to).bottom()) - y;
     return QRect(0, top - reach(), viewport()->width(), bottom - top + 2 * reach());
 }
 
@@ -221,10 +226,20 @@ void PlainTextEdit::scrollContentsBy(int dx, int dy)
     applyCorrections();
     // Held at the end of the range, the view is elsewhere than it asked.
     const int by = qRound(view.scrolled + view.top - layout->viewTop());
-    if (view.moved)
+    if (view.moved) {
         viewport()->update();
-    else if (dx != 0 || by != 0)
+    } else if (dx != 0 || by != 0) {
         QTextEdit::scrollContentsBy(dx, by);
+        // A block is drawn clipped to its box where its selected lines are
+        // among those drawn, and unclipped where none is: the block that
+        // starts or ends a selection may have changed between the two, and
+        // its copied pixels with it.
+        const QTextCursor cursor = textCursor();
+        if (cursor.hasSelection()) {
+            viewport()->update(rowsBetween(cursor.selectionStart(), cursor.selectionStart()) |
+                               rowsBetween(cursor.selectionEnd(), cursor.selectionEnd()));
+        }
+    }
 }
 
 void PlainTextEdit::paintEvent(QPaintEvent *event)

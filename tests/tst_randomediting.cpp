@@ -351,6 +351,20 @@ void TestRandomEditing::randomUseAsTheToolkitEditor()
                 difference = QStringLiteral("the screen is not a fresh rendering: ") + stale;
         }
         if (!difference.isEmpty()) {
+            if (qEnvironmentVariableIsSet("DUMPVIEW")) {
+                for (int y = 0; y < twin.ours.viewport()->height(); y += 5) {
+                    QTextCursor c = twin.ours.cursorForPosition(QPoint(0, y));
+                    qDebug() << "DUMP y" << y << "block" << c.block().blockNumber()
+                             << c.block().layout()->position()
+                             << twin.ours.verticalScrollBar()->value()
+                             << twin.theirs.verticalScrollBar()->value()
+                             << twin.ours.horizontalScrollBar()->value()
+                             << c.block().text().left(80);
+                }
+                twin.ours.viewport()->grab().save("/tmp/r34/ours.png");
+                twin.theirs.viewport()->grab().save("/tmp/r34/theirs.png");
+                twin.onScreen().save("/tmp/r34/screen.png");
+            }
             QFAIL(qPrintable(QStringLiteral("seed %1, step %2: %3\nsteps: %4")
                                  .arg(seed)
                                  .arg(step + 1)

@@ -618,8 +618,8 @@ void TestRendering::inUseAsTheToolkitEditor_data()
         compare(t, QStringLiteral("paste"));
         t.resize(QSize(330, 280));
         compare(t, QStringLiteral("resize"));
-        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown,
-                                  Qt::Key_PageUp}) {
+        for (const Qt::Key key :
+             {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
             t.key(key);
             compare(t, QStringLiteral("key %1").arg(QKeySequence(key).toString()));
         }
@@ -646,8 +646,8 @@ void TestRendering::inUseAsTheToolkitEditor_data()
     // A j at a line's start reaches left into the margin.
     QString overhanging;
     for (int i = 0; i < 200; ++i)
-        overhanging += QStringLiteral("jjj j fjord jumps ") + repeated(QStringLiteral("gyp "), i % 9) +
-                       QLatin1Char('\n');
+        overhanging += QStringLiteral("jjj j fjord jumps ") +
+                       repeated(QStringLiteral("gyp "), i % 9) + QLatin1Char('\n');
     QTest::newRow("a wheel notch over glyphs reaching into the margin")
         << Script([compare, overhanging](Twin &t) {
                t.setText(overhanging);
@@ -656,6 +656,13 @@ void TestRendering::inUseAsTheToolkitEditor_data()
                    compare(t, QStringLiteral("wheel %1").arg(notches));
                }
            });
+    QTest::newRow("a selection in a paragraph of line starts") << Script([compare](Twin &t) {
+        t.setText(repeated(QStringLiteral("Type jumps over the lazy dog, "), 40));
+        t.drag(QPoint(60, 5), QPoint(100, 5));
+        compare(t, QStringLiteral("dragged"));
+        t.wheel(-1);
+        compare(t, QStringLiteral("wheel"));
+    });
     QTest::newRow("a selection over line starts") << Script([compare, overhanging](Twin &t) {
         t.setText(overhanging);
         t.drag(QPoint(60, 20), QPoint(30, 140));
