@@ -139,7 +139,6 @@ void LazyDocumentLayout::estimateAll()
         block.clearLayout();
         heights.append(estimatedHeight(block));
     }
-    widestLine = 0;
 }
 
 void LazyDocumentLayout::clearLaidOut()
@@ -150,7 +149,6 @@ void LazyDocumentLayout::clearLaidOut()
         block.clearLayout();
         heights.set(number, estimatedHeight(block), false);
     }
-    widestLine = 0;
 }
 
 void LazyDocumentLayout::layOutLines(const QTextBlock &block) const
@@ -226,12 +224,6 @@ void LazyDocumentLayout::layOutLines(const QTextBlock &block) const
         }
         line.setPosition(QPointF(0, y));
         y += advanceOf(line);
-        if (line.naturalTextWidth() > widestLine) {
-            // The document grows wider when the line reaches past the page.
-            if (line.naturalTextWidth() > width)
-                sizeChanged = true;
-            widestLine = line.naturalTextWidth();
-        }
     }
     layout->endLayout();
 }
@@ -248,12 +240,16 @@ void LazyDocumentLayout::ensureLaidOut(const QTextBlock &block) const
         layOutLines(block);
         const QTextLayout *layout = block.layout();
         qreal height = 0;
+        qreal width = 0;
         if (block.isVisible()) {
             const QTextLine last = layout->lineAt(layout->lineCount() - 1);
             height = last.y() + advanceOf(last);
+            for (int i = 0; i < layout->lineCount(); ++i)
+                width = qMax(width, layout->lineAt(i).naturalTextWidth());
         }
         if (counted) {
             const qreal before = heights.at(number);
+            const qreal wide = documentSize().width();
             if (before != height) {
                 const qreal y = blockTop(number);
                 heights.set(number, height, true);
@@ -261,6 +257,11 @@ void LazyDocumentLayout::ensureLaidOut(const QTextBlock &block) const
             } else {
                 heights.setLaidOut(number, true);
             }
+            // The document is as wide as its widest line where that reaches
+            // past the page.
+            heights.setWidth(number, width);
+            if (documentSize().width() != wide)
+                sizeChanged = true;
         }
     }
     if (counted)
@@ -383,7 +384,7 @@ QSizeF LazyDocumentLayout::documentSize() const
     // As wide as the page, or as the widest line laid out where that reaches
     // past it: the scroll range is then that width, rounded as the editor
     // rounds it, as with the toolkit's layout.
-    const qreal width = qMax<qreal>(page > 0 ? page : 0, widestLine + 2 * margin());
+    const qreal width = qMax<qreal>(page > 0 ? page : 0, heights.widest() + 2 * margin());
     return QSizeF(width, heights.total() + 2 * margin());
 }
 

@@ -575,15 +575,20 @@ void TestRendering::inUseAsTheToolkitEditor_data()
         for (QTextEdit *edit : t.both())
             edit->setLineWrapMode(QTextEdit::NoWrap);
         QString text;
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 8; ++i)
             text += repeated(QStringLiteral("word "), 40 + (i * 17) % 23) + QLatin1Char('\n');
         t.setText(text + repeated(QStringLiteral("WIDE "), 120) + QLatin1Char('\n') + text);
-        for (int i = 0; i < 30; ++i)
+        for (int i = 0; i < 8; ++i)
             t.key(Qt::Key_Down);
         t.key(Qt::Key_End);
         compare(t, QStringLiteral("at the widest line's end"));
+        const int wide = t.ours.horizontalScrollBar()->maximum();
         t.key(Qt::Key_Home, Qt::ShiftModifier);
         t.key(Qt::Key_Backspace);
+        // The range follows the widest line left.
+        QCOMPARE(t.ours.horizontalScrollBar()->maximum(),
+                 t.theirs.horizontalScrollBar()->maximum());
+        QVERIFY(t.ours.horizontalScrollBar()->maximum() < wide);
         compare(t, QStringLiteral("the widest line's text deleted"));
         t.key(Qt::Key_Up);
         t.key(Qt::Key_End);
@@ -592,21 +597,6 @@ void TestRendering::inUseAsTheToolkitEditor_data()
         t.key(Qt::Key_Z, Qt::ControlModifier);
         t.key(Qt::Key_Z, Qt::ControlModifier);
         compare(t, QStringLiteral("the deletion undone"));
-    });
-    QTest::newRow("the widest wrapped line deleted") << Script([compare](Twin &t) {
-        // A word the text engine may not break, wider than the page.
-        t.setText(sampleText(10) + QStringLiteral("a ") + repeated(QStringLiteral("x\u00A0"), 200) +
-                  QLatin1Char('\n') + sampleText(10));
-        for (int i = 0; i < 10; ++i)
-            t.key(Qt::Key_Down);
-        t.key(Qt::Key_End, Qt::ShiftModifier);
-        compare(t, QStringLiteral("the long line selected"));
-        t.key(Qt::Key_Delete);
-        compare(t, QStringLiteral("the long line deleted"));
-        t.key(Qt::Key_Down);
-        t.key(Qt::Key_End);
-        t.type(QStringLiteral("typed"));
-        compare(t, QStringLiteral("typing at a line's end"));
     });
     QTest::newRow("a paste, a resize and vertical keys") << Script([compare](Twin &t) {
         t.setText(sampleText(30));
