@@ -501,6 +501,10 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     // that area. Only where they are laid out already: laying out text
     // outside the area would correct estimates for nothing on screen.
     const QRectF reach = clip.adjusted(0, -lineAdvance, 0, lineAdvance);
+    const QRectF selectionArea =
+        context.clip.isValid() && viewHeight > 0
+            ? QRectF(content.left(), shownTop, content.width(), viewHeight) & content
+            : clip;
 
     int number = heights.indexAt(clip.top() - margin());
     if (isLaidOut(number - 1) && blockTop(number) > reach.top())
@@ -541,9 +545,11 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
         const QPen pen = painter->pen();
         painter->setPen(context.palette.color(QPalette::Text));
         // With a selection among the lines drawn, the text engine clips the
-        // block to its box; which lines those are follows the area asked
-        // for, as with the toolkit's layout, so that the same lines are.
-        layout->draw(painter, QPointF(0, 0), ranges, ranges.isEmpty() ? reach : clip);
+        // block to its box. Which lines those are follows the area given, as
+        // the toolkit's layout gives it for the whole view: the view's, also
+        // where only a part of it is repainted, so that the part is drawn as
+        // the rest.
+        layout->draw(painter, QPointF(0, 0), ranges, ranges.isEmpty() ? reach : selectionArea);
         painter->setPen(pen);
 
         if (context.cursorPosition >= position && context.cursorPosition < position + length) {

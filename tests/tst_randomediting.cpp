@@ -70,7 +70,7 @@ public:
     // One random step on both editors; its description goes to the log.
     void step()
     {
-        const int what = random.bounded(100);
+        const int what = random.bounded(110);
         if (what < 22) {
             const QString text = piece(true);
             log(QStringLiteral("type \"%1\"").arg(text.left(24)));
@@ -131,11 +131,18 @@ public:
             twin.wheel(notches);
         } else if (what < 96) {
             moveScrollBar();
+        } else if (what < 100) {
+            resize();
+        } else if (what < 104) {
+            editAtTheEnd();
+        } else if (what < 107) {
+            deleteWidestLine();
         } else {
-            const QSize size(180 + random.bounded(460), 120 + random.bounded(360));
-            log(QStringLiteral("resize %1x%2").arg(size.width()).arg(size.height()));
-            twin.resize(size);
-            alignReference();
+            paste();
+            resize();
+            const Qt::Key key = verticalKeys[random.bounded(verticalKeys.size())];
+            log(keyName(key));
+            twin.key(key);
         }
     }
 
@@ -208,6 +215,65 @@ private:
             run += QString(1 + random.bounded(12), QChar(u"wmil"[random.bounded(4)]));
         }
         return run;
+    }
+
+    void resize()
+    {
+        const QSize size(180 + random.bounded(460), 120 + random.bounded(360));
+        log(QStringLiteral("resize %1x%2").arg(size.width()).arg(size.height()));
+        twin.resize(size);
+        alignReference();
+    }
+
+    // Where the view is held by the end of the scroll range.
+    void editAtTheEnd()
+    {
+        log(QStringLiteral("Ctrl+End"));
+        twin.key(Qt::Key_End, Qt::ControlModifier);
+        for (int edits = 1 + random.bounded(3); edits > 0; --edits) {
+            const int what = random.bounded(5);
+            if (what < 2) {
+                log(QStringLiteral("Backspace"));
+                twin.key(Qt::Key_Backspace);
+            } else if (what < 3) {
+                log(QStringLiteral("Return"));
+                twin.key(Qt::Key_Return);
+            } else if (what < 4) {
+                const QString text = piece(true);
+                log(QStringLiteral("type \"%1\"").arg(text.left(24)));
+                twin.type(text);
+            } else {
+                log(QStringLiteral("Ctrl+Z"));
+                twin.key(Qt::Key_Z, Qt::ControlModifier);
+            }
+        }
+    }
+
+    // The paragraph in view with the widest line, deleted as a user would
+    // select and delete it.
+    void deleteWidestLine()
+    {
+        const int first = twin.hit(QPoint(0, 0)).blockNumber();
+        const int last = twin.hit(QPoint(0, twin.ours.viewport()->height())).blockNumber();
+        int widest = first;
+        qreal width = -1;
+        for (int number = first; number <= last; ++number) {
+            const QTextLayout *layout = twin.ours.document()->findBlockByNumber(number).layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                if (layout->lineAt(i).naturalTextWidth() > width) {
+                    width = layout->lineAt(i).naturalTextWidth();
+                    widest = number;
+                }
+            }
+        }
+        log(QStringLiteral("select block %1, Delete").arg(widest));
+        for (QTextEdit *edit : twin.both()) {
+            QTextCursor cursor(edit->document()->findBlockByNumber(widest));
+            cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+            edit->setTextCursor(cursor);
+        }
+        twin.settle();
+        twin.key(Qt::Key_Delete);
     }
 
     void paste()
@@ -294,6 +360,8 @@ private:
         twin.settle();
     }
 
+    const QList<Qt::Key> verticalKeys = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp,
+                                         Qt::Key_PageDown};
     Twin &twin;
     QRandomGenerator random;
     QStringList taken;
