@@ -639,6 +639,12 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         // The end is laid out at once, so that the scroll bar's end is the
         // document's end when it is dragged there.
         layOutStretch(doc->lastBlock(), Backwards, 0, neighbourhood());
+    } else if (viewHeight > 0 && shownTop + viewHeight > heights.total() + 2 * margin()) {
+        // The text now ends above the view's bottom: the range's end holds
+        // the view, which then shows the text's last screenful. That is laid
+        // out first, so that the range ends where the toolkit's layout ends
+        // it, and not where estimates would.
+        layOutStretch(doc->lastBlock(), Backwards, 0, viewHeight);
     }
     if (anchorBlock >= 0)
         keepViewAfterRelayout(anchorBlock, anchorOffset);
@@ -646,11 +652,15 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     const bool resized = heights.total() != oldTotal || newSpan != oldSpan || everything || stale ||
                          documentSize().width() != oldWidth;
     sizeChanged = false;
+    // Laying out the end may have corrected blocks above the change.
+    const qreal changedFrom =
+        movedFrom >= 0 ? qMin(movedFrom, blockTop(firstNumber)) : blockTop(firstNumber);
+    const bool movedAbove = changedFrom < blockTop(firstNumber);
     movedFrom = -1; // said at once, below
     if (resized)
         emit documentSizeChanged(documentSize());
-    if (resized || relayout) {
-        emit update(QRectF(0, everything || relayout ? 0 : blockTop(firstNumber), 1e9, 1e9));
+    if (resized || relayout || movedAbove) {
+        emit update(QRectF(0, everything || relayout ? 0 : changedFrom, 1e9, 1e9));
     } else {
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             emit updateBlock(block);
