@@ -35,6 +35,9 @@ PlainTextEdit::PlainTextEdit(QWidget *parent) : QTextEdit(parent)
     document()->setDocumentLayout(layout);
     connect(layout, SIGNAL(correctionsRecorded()), this, SLOT(applyCorrections()));
     connect(this, SIGNAL(selectionChanged()), this, SLOT(repaintSelection()));
+    // An undo that takes the selection away with its text does not tell
+    // of the selection.
+    connect(this, SIGNAL(cursorPositionChanged()), this, SLOT(repaintSelection()));
     // What the toolkit's text control repaints (a changed block, the caret as
     // it moves and blinks) it repaints within the boxes of lines, but glyphs
     // reach past them: the tail of a j into the margin, a mark above a
@@ -122,6 +125,12 @@ void PlainTextEdit::repaintSelection()
     // into the margin, a mark above a letter) would keep what they were, in
     // every line of the block. So the blocks of both are repainted whole.
     const QTextCursor cursor = textCursor();
+    if (cursor.selectionStart() == selectionStart && cursor.selectionEnd() == selectionEnd)
+        return;
+    if (!cursor.hasSelection() && selectionStart == selectionEnd) {
+        selectionStart = selectionEnd = cursor.position();
+        return;
+    }
     const QRect old = rowsBetween(selectionStart, selectionEnd);
     selectionStart = cursor.selectionStart();
     selectionEnd = cursor.selectionEnd();
