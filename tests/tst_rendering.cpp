@@ -552,6 +552,36 @@ void TestRendering::inUseAsTheToolkitEditor_data()
         t.key(Qt::Key_Z, Qt::ControlModifier);
         compare(t, QStringLiteral("Ctrl+Z again"));
     });
+    // Heights below the view only estimated: the range's end, which holds
+    // the view after the edit, is where the toolkit's layout ends it.
+    QTest::newRow("paragraphs deleted at the end") << Script([compare](Twin &t) {
+        t.setText(unevenLines(600));
+        // Only the view at the end is laid out, and the caret goes there.
+        for (QTextEdit *edit : t.both()) {
+            QScrollBar *bar = edit->verticalScrollBar();
+            bar->setSliderDown(true);
+            bar->setSliderPosition(bar->maximum());
+            bar->setSliderDown(false);
+        }
+        t.settle();
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        compare(t, QStringLiteral("Ctrl+End"));
+        // Three paragraphs from the view's middle, as a user selects them.
+        const int first = t.hit(QPoint(0, t.ours.viewport()->height() / 2)).blockNumber();
+        for (QTextEdit *edit : t.both()) {
+            QTextCursor cursor(edit->document()->findBlockByNumber(first));
+            cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 3);
+            edit->setTextCursor(cursor);
+        }
+        t.settle();
+        t.key(Qt::Key_Delete);
+        compare(t, QStringLiteral("three paragraphs deleted"));
+        t.key(Qt::Key_Backspace);
+        compare(t, QStringLiteral("Backspace"));
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        compare(t, QStringLiteral("both undone"));
+    });
     QTest::newRow("Return and typing in a long paragraph") << Script([compare](Twin &t) {
         t.setText(sampleText(6) + repeated(QStringLiteral("quick brown fox jumps "), 200) +
                   QLatin1Char('\n') + sampleText(6));
@@ -570,6 +600,14 @@ void TestRendering::inUseAsTheToolkitEditor_data()
         compare(t, QStringLiteral("typing after PgDn"));
         t.key(Qt::Key_Return);
         compare(t, QStringLiteral("Return after PgDn"));
+        // On the view's last line, so that each new line scrolls it.
+        for (int i = 1; i <= 3; ++i) {
+            t.click(QPoint(200, t.ours.viewport()->height() - 4));
+            t.key(Qt::Key_Return);
+            compare(t, QStringLiteral("Return on the last line %1").arg(i));
+            t.type(repeated(QStringLiteral("fox "), 30));
+            compare(t, QStringLiteral("typing on the last line %1").arg(i));
+        }
     });
     QTest::newRow("the widest line deleted") << Script([compare](Twin &t) {
         for (QTextEdit *edit : t.both())
