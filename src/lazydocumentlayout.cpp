@@ -542,6 +542,19 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
                 ranges << range;
             }
         }
+        // The text engine draws a line it has been asked about (where a
+        // position stands, what a point hits) otherwise than a line never
+        // asked: a tab after a line start that lies past a long cluster
+        // moves. Every line drawn is asked first, so that what is drawn
+        // never depends on the questions asked before.
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal y = layout->position().y() + line.y();
+            if (y > reach.bottom())
+                break;
+            if (y + line.height() >= reach.top())
+                line.cursorToX(line.textStart());
+        }
         const QPen pen = painter->pen();
         painter->setPen(context.palette.color(QPalette::Text));
         // With a selection among the lines drawn, the text engine clips the

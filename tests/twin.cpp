@@ -164,6 +164,15 @@ QString Twin::difference(bool probe)
     // its next event, as after any input, and the text on screen stays.
     QEvent next(QEvent::None);
     QApplication::sendEvent(&ours, &next);
+    // A line the text engine has been asked about is drawn otherwise than
+    // one never asked (a tab after a line start past a long cluster); the
+    // editor asks every line it draws. The toolkit's editor is asked the
+    // same of the lines in view.
+    for (int number = firstBlock; number <= lastBlock; ++number) {
+        const QTextLayout *layout = theirs.document()->findBlockByNumber(number).layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i)
+            layout->lineAt(i).cursorToX(layout->lineAt(i).textStart());
+    }
     // What is drawn; this also puts every block in view where it stands.
     const QImage ourPicture = rendered(&ours);
     const QImage theirPicture = rendered(&theirs);
