@@ -326,7 +326,13 @@ LazyDocumentLayout::View LazyDocumentLayout::layOutView(qreal requestedTop, qrea
         // Scrolled down by a step, the text passed over is laid out too: the
         // view then shows what lies that far below the text on screen.
         const bool step = offset > 0 && offset <= stepViews * height;
-        int number = heights.indexAt((step ? anchor : viewTop) - margin());
+        const qreal from = step ? anchor : viewTop;
+        int number = heights.indexAt(from - margin());
+        // The block just above may reach into the view with its glyphs, and
+        // is drawn where it is laid out: it is, so that what is drawn at the
+        // view's top does not depend on what was laid out before.
+        if (number > 0 && blockTop(number) + lineAdvance > from)
+            --number;
         for (QTextBlock block = document()->findBlockByNumber(number); block.isValid();
              block = block.next(), ++number) {
             const qreal before = movedFrom;
@@ -657,7 +663,7 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         // the view, which then shows the text's last screenful. That is laid
         // out first, so that the range ends where the toolkit's layout ends
         // it, and not where estimates would.
-        layOutStretch(doc->lastBlock(), Backwards, 0, viewHeight);
+        layOutStretch(doc->lastBlock(), Backwards, 0, viewHeight + lineAdvance);
     }
     if (anchorBlock >= 0)
         keepViewAfterRelayout(anchorBlock, anchorOffset);

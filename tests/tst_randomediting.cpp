@@ -28,6 +28,8 @@
 // vertical key.
 #ifndef RANDOM_EDITING_SEEDS
 #define RANDOM_EDITING_SEEDS 6
+// Seeds beyond those that once found differences the first six did not.
+#define RANDOM_EDITING_EXTRA_SEEDS 15, 24, 28
 #endif
 #ifndef RANDOM_EDITING_STEPS
 #define RANDOM_EDITING_STEPS 150
@@ -392,7 +394,13 @@ private slots:
 void TestRandomEditing::randomUseAsTheToolkitEditor_data()
 {
     QTest::addColumn<quint32>("seed");
+    QList<quint32> seeds;
     for (quint32 seed = 1; seed <= RANDOM_EDITING_SEEDS; ++seed)
+        seeds << seed;
+#ifdef RANDOM_EDITING_EXTRA_SEEDS
+    seeds << QList<quint32>{RANDOM_EDITING_EXTRA_SEEDS};
+#endif
+    for (const quint32 seed : seeds)
         QTest::addRow("seed %u", seed) << seed;
 }
 
