@@ -8,9 +8,11 @@
 #include <vector>
 
 // The heights of a document's blocks by block number, which of them the
-// layout has laid out, and how wide their widest lines are. Heights are whole pixels, as the
-// layout's lines stand at whole pixels. A block costs four bytes, and nothing where a run of blocks
-// has one height and none is laid out (a text's many lines of one line each).
+// layout has laid out, and how wide the widest lines of those are. Heights
+// are whole pixels, as the layout's lines stand at whole pixels. A block
+// costs four bytes, and nothing where a run of blocks has one height and none
+// is laid out (a text's many lines of one line each); a bucket that holds
+// laid-out blocks keeps a width for each of its blocks besides.
 //
 // The blocks are kept in buckets of about a thousand, each with its height
 // sum and its number of laid-out blocks, and the buckets' sums and sizes in
