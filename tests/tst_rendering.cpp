@@ -424,6 +424,29 @@ void TestRendering::linesWiderThanThePage()
         QVERIFY2(difference.isEmpty(),
                  qPrintable(QStringLiteral("%1 px wide: ").arg(width) + difference));
     }
+    // The paragraphs with such a line deleted, the range goes with them.
+    twin.resize(QSize(widths.first(), 2000));
+    for (QTextEdit *edit : twin.both()) {
+        QTextCursor cursor(edit->document());
+        for (QTextBlock block = edit->document()->firstBlock(); block.isValid();) {
+            const QTextBlock next = block.next();
+            qreal widest = 0;
+            for (int i = 0; i < block.layout()->lineCount(); ++i)
+                widest = qMax(widest, block.layout()->lineAt(i).naturalTextWidth());
+            if (widest >
+                edit->document()->pageSize().width() - 2 * edit->document()->documentMargin()) {
+                cursor.setPosition(block.position());
+                cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+            }
+            block = next;
+        }
+    }
+    twin.settle();
+    QCOMPARE(twin.ours.horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(twin.theirs.horizontalScrollBar()->maximum(), 0);
+    const QString difference = twin.difference();
+    QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("deleted: ") + difference));
 }
 
 void TestRendering::noStalePixelsOnScreen_data()
