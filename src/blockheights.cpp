@@ -13,6 +13,7 @@ void BlockHeights::clear()
     count = 0;
     sum = 0;
     laidOutTotal = 0;
+    widths.clear();
     sumTree.clear();
     countTree.clear();
     treesValid = 0;
@@ -38,6 +39,8 @@ void BlockHeights::append(qreal height)
     } else {
         materialize(int(buckets.size()) - 1);
         last.entries.push_back(value);
+        if (!last.widths.empty())
+            last.widths.push_back(0);
         ++last.count;
     }
     adjust(int(buckets.size()) - 1, value & heightMask, 1);
@@ -142,6 +145,8 @@ void BlockHeights::store(int bucket, int offset, std::uint32_t value)
     }
     const std::uint32_t old = b.entries[offset];
     b.entries[offset] = value;
+    if (!(value & laidOutBit))
+        dropWidths(b, offset, offset + 1);
     const int laidOutDelta = int((value & laidOutBit) != 0) - int((old & laidOutBit) != 0);
     b.laidOut += laidOutDelta;
     laidOutTotal += laidOutDelta;
@@ -155,6 +160,37 @@ void BlockHeights::set(int index, qreal height, bool laidOut)
     int offset = 0;
     const int bucket = bucketOf(index, &offset);
     store(bucket, offset, pack(height, laidOut));
+}
+
+void BlockHeights::dropWidths(Bucket &bucket, int from, int to)
+{
+    if (bucket.widths.empty())
+        return;
+    for (int i = from; i < to; ++i) {
+        if (bucket.widths[i] > 0) {
+            const auto it = widths.find(bucket.widths[i]);
+            if (it != widths.end())
+                widths.erase(it);
+            bucket.widths[i] = 0;
+        }
+    }
+}
+
+void BlockHeights::setWidth(int index, qreal width)
+{
+    int offset = 0;
+    const int bucket = bucketOf(index, &offset);
+    Bucket &b = buckets[bucket];
+    materialize(bucket);
+    if (!(b.entries[offset] & laidOutBit))
+        return;
+    if (b.widths.empty())
+        b.widths.assign(b.count, 0);
+    dropWidths(b, offset, offset + 1);
+    if (width > 0) {
+        widths.insert(width);
+        b.widths[offset] = width;
+    }
 }
 
 void BlockHeights::setLaidOut(int index, bool laidOut)
@@ -262,6 +298,9 @@ void BlockHeights::replace(int first, int removed, const QList<qreal> &replaceme
             heights += b.entries[i] & heightMask;
             laidOut += (b.entries[i] & laidOutBit) ? 1 : 0;
         }
+        dropWidths(b, offset, offset + take);
+        if (!b.widths.empty())
+            b.widths.erase(b.widths.begin() + offset, b.widths.begin() + offset + take);
         b.entries.erase(b.entries.begin() + offset, b.entries.begin() + offset + take);
         b.count -= take;
         b.laidOut -= laidOut;
@@ -271,7 +310,8 @@ void BlockHeights::replace(int first, int removed, const QList<qreal> &replaceme
     }
     int wholeEnd = start + 1;
     while (left > 0 && left >= buckets[wholeEnd].count) {
-        const Bucket &b = buckets[wholeEnd];
+        Bucket &b = buckets[wholeEnd];
+        dropWidths(b, 0, int(b.widths.size()));
         left -= b.count;
         sum -= b.sum;
         count -= b.count;
@@ -291,6 +331,9 @@ void BlockHeights::replace(int first, int removed, const QList<qreal> &replaceme
             heights += b.entries[i] & heightMask;
             laidOut += (b.entries[i] & laidOutBit) ? 1 : 0;
         }
+        dropWidths(b, 0, left);
+        if (!b.widths.empty())
+            b.widths.erase(b.widths.begin(), b.widths.begin() + left);
         b.entries.erase(b.entries.begin(), b.entries.begin() + left);
         b.count -= left;
         b.laidOut -= laidOut;
@@ -308,6 +351,8 @@ void BlockHeights::replace(int first, int removed, const QList<qreal> &replaceme
     }
     Bucket &target = buckets[start];
     target.entries.insert(target.entries.begin() + offset, values.begin(), values.end());
+    if (!target.widths.empty())
+        target.widths.insert(target.widths.begin() + offset, values.size(), 0);
     target.count += int(values.size());
     adjust(start, added, int(values.size()));
     rebalance(start);
@@ -337,6 +382,11 @@ void BlockHeights::rebalance(int bucket)
         materialize(into + 1);
         Bucket &a = buckets[into];
         Bucket &b = buckets[into + 1];
+        if (!a.widths.empty() || !b.widths.empty()) {
+            a.widths.resize(a.count, 0);
+            b.widths.resize(b.count, 0);
+            a.widths.insert(a.widths.end(), b.widths.begin(), b.widths.end());
+        }
         a.entries.insert(a.entries.end(), b.entries.begin(), b.entries.end());
         a.count += b.count;
         a.sum += b.sum;
@@ -353,10 +403,13 @@ void BlockHeights::rebalance(int bucket)
         materialize(bucket);
         std::vector<Bucket> pieces;
         const std::vector<std::uint32_t> &entries = buckets[bucket].entries;
+        const std::vector<qreal> &widthsOf = buckets[bucket].widths;
         for (int from = 0; from < size; from += bucketSize) {
             const int to = size - from < 2 * bucketSize ? size : from + bucketSize;
             Bucket piece;
             piece.entries.assign(entries.begin() + from, entries.begin() + to);
+            if (!widthsOf.empty())
+                piece.widths.assign(widthsOf.begin() + from, widthsOf.begin() + to);
             piece.count = to - from;
             for (const std::uint32_t value : piece.entries) {
                 piece.sum += value & heightMask;
@@ -410,6 +463,7 @@ void BlockHeights::compact(int bucket)
                     [first](std::uint32_t value) { return value == first; })) {
         b.uniform = first;
         b.entries = std::vector<std::uint32_t>();
+        b.widths = std::vector<qreal>();
     }
 }
 

@@ -4,12 +4,15 @@
 #include <QList>
 
 #include <cstdint>
+#include <set>
 #include <vector>
 
-// The heights of a document's blocks by block number, and which of them the
-// layout has laid out. Heights are whole pixels, as the layout's lines stand
-// at whole pixels. A block costs four bytes, and nothing where a run of blocks
-// has one height and none is laid out (a text's many lines of one line each).
+// The heights of a document's blocks by block number, which of them the
+// layout has laid out, and how wide the widest lines of those are. Heights
+// are whole pixels, as the layout's lines stand at whole pixels. A block
+// costs four bytes, and nothing where a run of blocks has one height and none
+// is laid out (a text's many lines of one line each); a bucket that holds
+// laid-out blocks keeps a width for each of its blocks besides.
 //
 // The blocks are kept in buckets of about a thousand, each with its height
 // sum and its number of laid-out blocks, and the buckets' sums and sizes in
@@ -49,6 +52,13 @@ public:
     // again, none laid out, give up their entries.
     void compactRange(int first, int last);
 
+    // How wide the widest line of a laid-out block is; a block that is no
+    // longer laid out, or goes, takes its width with it.
+    void setWidth(int index, qreal width);
+    // The widest line of all laid-out blocks, or 0: a logarithm of their
+    // number to keep, also when the widest goes.
+    qreal widest() const { return widths.empty() ? 0 : *widths.rbegin(); }
+
     int laidOutCount() const { return laidOutTotal; }
     // The numbers of the laid-out blocks, in order: a step per bucket and
     // one per laid-out block.
@@ -71,6 +81,9 @@ private:
         std::uint32_t uniform = 0;
         qint64 sum = 0;
         int laidOut = 0;
+        // The widths of the blocks' widest lines, 0 for those not laid out:
+        // none, or one for each entry, only in a bucket with laid-out blocks.
+        std::vector<qreal> widths;
     };
 
     static std::uint32_t pack(qreal height, bool laidOut);
@@ -88,11 +101,16 @@ private:
     // Gives a bucket of one height its entries, and takes them back.
     void materialize(int bucket);
     void compact(int bucket);
+    // Forgets the widths of blocks from .. to - 1 of a bucket, and sets
+    // them to 0.
+    void dropWidths(Bucket &bucket, int from, int to);
 
     std::vector<Bucket> buckets;
     int count = 0;
     qint64 sum = 0;
     int laidOutTotal = 0;
+    // The widths of every laid-out block wider than nothing.
+    std::multiset<qreal> widths;
 
     // Fenwick trees (1-based) over the buckets' sums and sizes, true for
     // the first `treesValid` buckets and extended to the rest when asked.

@@ -139,7 +139,6 @@ void LazyDocumentLayout::estimateAll()
         block.clearLayout();
         heights.append(estimatedHeight(block));
     }
-    widestLine = 0;
 }
 
 void LazyDocumentLayout::clearLaidOut()
@@ -150,7 +149,6 @@ void LazyDocumentLayout::clearLaidOut()
         block.clearLayout();
         heights.set(number, estimatedHeight(block), false);
     }
-    widestLine = 0;
 }
 
 void LazyDocumentLayout::layOutLines(const QTextBlock &block) const
@@ -226,13 +224,6 @@ void LazyDocumentLayout::layOutLines(const QTextBlock &block) const
         }
         line.setPosition(QPointF(0, y));
         y += advanceOf(line);
-        if (line.naturalTextWidth() > widestLine) {
-            // The document grows wider when the line reaches past the page;
-            // a page of no width (lines that do not wrap) any line does.
-            if (line.naturalTextWidth() + 2 * margin() > qMax<qreal>(0, doc->pageSize().width()))
-                sizeChanged = true;
-            widestLine = line.naturalTextWidth();
-        }
     }
     layout->endLayout();
 }
@@ -249,12 +240,16 @@ void LazyDocumentLayout::ensureLaidOut(const QTextBlock &block) const
         layOutLines(block);
         const QTextLayout *layout = block.layout();
         qreal height = 0;
+        qreal width = 0;
         if (block.isVisible()) {
             const QTextLine last = layout->lineAt(layout->lineCount() - 1);
             height = last.y() + advanceOf(last);
+            for (int i = 0; i < layout->lineCount(); ++i)
+                width = qMax(width, layout->lineAt(i).naturalTextWidth());
         }
         if (counted) {
             const qreal before = heights.at(number);
+            const qreal wide = documentSize().width();
             if (before != height) {
                 const qreal y = blockTop(number);
                 heights.set(number, height, true);
@@ -262,6 +257,11 @@ void LazyDocumentLayout::ensureLaidOut(const QTextBlock &block) const
             } else {
                 heights.setLaidOut(number, true);
             }
+            // The document is as wide as its widest line where that reaches
+            // past the page.
+            heights.setWidth(number, width);
+            if (documentSize().width() != wide)
+                sizeChanged = true;
         }
     }
     if (counted)
@@ -326,7 +326,13 @@ LazyDocumentLayout::View LazyDocumentLayout::layOutView(qreal requestedTop, qrea
         // Scrolled down by a step, the text passed over is laid out too: the
         // view then shows what lies that far below the text on screen.
         const bool step = offset > 0 && offset <= stepViews * height;
-        int number = heights.indexAt((step ? anchor : viewTop) - margin());
+        const qreal from = step ? anchor : viewTop;
+        int number = heights.indexAt(from - margin());
+        // The block just above may reach into the view with its glyphs, and
+        // is drawn where it is laid out: it is, so that what is drawn at the
+        // view's top does not depend on what was laid out before.
+        if (number > 0 && blockTop(number) + lineAdvance > from)
+            --number;
         for (QTextBlock block = document()->findBlockByNumber(number); block.isValid();
              block = block.next(), ++number) {
             const qreal before = movedFrom;
@@ -384,7 +390,7 @@ QSizeF LazyDocumentLayout::documentSize() const
     // As wide as the page, or as the widest line laid out where that reaches
     // past it: the scroll range is then that width, rounded as the editor
     // rounds it, as with the toolkit's layout.
-    const qreal width = qMax<qreal>(page > 0 ? page : 0, widestLine + 2 * margin());
+    const qreal width = qMax<qreal>(page > 0 ? page : 0, heights.widest() + 2 * margin());
     return QSizeF(width, heights.total() + 2 * margin());
 }
 
@@ -501,6 +507,10 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
     // that area. Only where they are laid out already: laying out text
     // outside the area would correct estimates for nothing on screen.
     const QRectF reach = clip.adjusted(0, -lineAdvance, 0, lineAdvance);
+    const QRectF selectionArea =
+        context.clip.isValid() && viewHeight > 0
+            ? QRectF(content.left(), shownTop, content.width(), viewHeight) & content
+            : clip;
 
     int number = heights.indexAt(clip.top() - margin());
     if (isLaidOut(number - 1) && blockTop(number) > reach.top())
@@ -538,9 +548,27 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
                 ranges << range;
             }
         }
+        // The text engine draws a line it has been asked about (where a
+        // position stands, what a point hits) otherwise than a line never
+        // asked: a tab after a line start that lies past a long cluster
+        // moves. Every line drawn is asked first, so that what is drawn
+        // never depends on the questions asked before.
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal y = layout->position().y() + line.y();
+            if (y > reach.bottom())
+                break;
+            if (y + line.height() >= reach.top())
+                line.cursorToX(line.textStart());
+        }
         const QPen pen = painter->pen();
         painter->setPen(context.palette.color(QPalette::Text));
-        layout->draw(painter, QPointF(0, 0), ranges, reach);
+        // With a selection among the lines drawn, the text engine clips the
+        // block to its box. Which lines those are follows the area given, as
+        // the toolkit's layout gives it for the whole view: the view's, also
+        // where only a part of it is repainted, so that the part is drawn as
+        // the rest.
+        layout->draw(painter, QPointF(0, 0), ranges, ranges.isEmpty() ? reach : selectionArea);
         painter->setPen(pen);
 
         if (context.cursorPosition >= position && context.cursorPosition < position + length) {
@@ -630,6 +658,12 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         // The end is laid out at once, so that the scroll bar's end is the
         // document's end when it is dragged there.
         layOutStretch(doc->lastBlock(), Backwards, 0, neighbourhood());
+    } else if (viewHeight > 0 && shownTop + viewHeight > heights.total() + 2 * margin()) {
+        // The text now ends above the view's bottom: the range's end holds
+        // the view, which then shows the text's last screenful. That is laid
+        // out first, so that the range ends where the toolkit's layout ends
+        // it, and not where estimates would.
+        layOutStretch(doc->lastBlock(), Backwards, 0, viewHeight + lineAdvance);
     }
     if (anchorBlock >= 0)
         keepViewAfterRelayout(anchorBlock, anchorOffset);
@@ -637,11 +671,15 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     const bool resized = heights.total() != oldTotal || newSpan != oldSpan || everything || stale ||
                          documentSize().width() != oldWidth;
     sizeChanged = false;
+    // Laying out the end may have corrected blocks above the change.
+    const qreal changedFrom =
+        movedFrom >= 0 ? qMin(movedFrom, blockTop(firstNumber)) : blockTop(firstNumber);
+    const bool movedAbove = changedFrom < blockTop(firstNumber);
     movedFrom = -1; // said at once, below
     if (resized)
         emit documentSizeChanged(documentSize());
-    if (resized || relayout) {
-        emit update(QRectF(0, everything || relayout ? 0 : blockTop(firstNumber), 1e9, 1e9));
+    if (resized || relayout || movedAbove) {
+        emit update(QRectF(0, everything || relayout ? 0 : changedFrom, 1e9, 1e9));
     } else {
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
             emit updateBlock(block);

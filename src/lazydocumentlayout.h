@@ -152,9 +152,6 @@ private:
     mutable bool compensating = false;
     mutable bool sizeChanged = false;
     mutable qreal movedFrom = -1; // the highest y whose text moved, or -1
-    // The widest line laid out since every line last became stale: the
-    // document is as wide where that reaches past the page.
-    mutable qreal widestLine = 0;
 };
 
 #endif

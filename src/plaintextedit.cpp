@@ -34,6 +34,9 @@ PlainTextEdit::PlainTextEdit(QWidget *parent) : QTextEdit(parent)
     document()->setDocumentLayout(layout);
     connect(layout, SIGNAL(correctionsRecorded()), this, SLOT(applyCorrections()));
     connect(this, SIGNAL(selectionChanged()), this, SLOT(repaintSelection()));
+    // An undo that takes the selection away with its text does not tell
+    // of the selection.
+    connect(this, SIGNAL(cursorPositionChanged()), this, SLOT(repaintSelection()));
     // What the toolkit's text control repaints (a changed block, the caret as
     // it moves and blinks) it repaints within the boxes of lines, but glyphs
     // reach past them: the tail of a j into the margin, a mark above a
@@ -92,19 +95,24 @@ void PlainTextEdit::repaintWithReach(const QRectF &rect)
 
 QRect PlainTextEdit::rowsBetween(int start, int end) const
 {
-    const int first = cursorForPosition(QPoint(0, 0)).position();
+    // By blocks: a block partly in view is drawn whole, also where the
+    // positions asked about lie outside the view.
+    const QTextDocument *doc = document();
+    const int first = cursorForPosition(QPoint(0, 0)).blockNumber();
     const int last =
-        cursorForPosition(QPoint(viewport()->width(), viewport()->height())).position();
-    if (end < first || start > last)
+        cursorForPosition(QPoint(viewport()->width(), viewport()->height())).blockNumber();
+    const QTextBlock from = doc->findBlock(start);
+    const QTextBlock to = doc->findBlock(end);
+    if (to.blockNumber() < first || from.blockNumber() > last)
         return QRect();
-    QAbstractTextDocumentLayout *layout = document()->documentLayout();
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
     const int y = verticalScrollBar()->value();
     int top = 0;
-    if (start >= first)
-        top = qFloor(layout->blockBoundingRect(document()->findBlock(start)).top()) - y;
+    if (from.blockNumber() > first)
+        top = qFloor(layout->blockBoundingRect(from).top()) - y;
     int bottom = viewport()->height();
-    if (end <= last)
-        bottom = qCeil(layout->blockBoundingRect(document()->findBlock(end)).bottom()) - y;
+    if (to.blockNumber() < last)
+        bottom = qCeil(layout->blockBoundingRect(to).bottom()) - y;
     return QRect(0, top - reach(), viewport()->width(), bottom - top + 2 * reach());
 }
 
@@ -116,6 +124,12 @@ void PlainTextEdit::repaintSelection()
     // into the margin, a mark above a letter) would keep what they were, in
     // every line of the block. So the blocks of both are repainted whole.
     const QTextCursor cursor = textCursor();
+    if (cursor.selectionStart() == selectionStart && cursor.selectionEnd() == selectionEnd)
+        return;
+    if (!cursor.hasSelection() && selectionStart == selectionEnd) {
+        selectionStart = selectionEnd = cursor.position();
+        return;
+    }
     const QRect old = rowsBetween(selectionStart, selectionEnd);
     selectionStart = cursor.selectionStart();
     selectionEnd = cursor.selectionEnd();
@@ -220,10 +234,20 @@ void PlainTextEdit::scrollContentsBy(int dx, int dy)
     applyCorrections();
     // Held at the end of the range, the view is elsewhere than it asked.
     const int by = qRound(view.scrolled + view.top - layout->viewTop());
-    if (view.moved)
+    if (view.moved) {
         viewport()->update();
-    else if (dx != 0 || by != 0)
+    } else if (dx != 0 || by != 0) {
         QTextEdit::scrollContentsBy(dx, by);
+        // A block is drawn clipped to its box where its selected lines are
+        // among those drawn, and unclipped where none is: the block that
+        // starts or ends a selection may have changed between the two, and
+        // its copied pixels with it.
+        const QTextCursor cursor = textCursor();
+        if (cursor.hasSelection()) {
+            viewport()->update(rowsBetween(cursor.selectionStart(), cursor.selectionStart()) |
+                               rowsBetween(cursor.selectionEnd(), cursor.selectionEnd()));
+        }
+    }
 }
 
 void PlainTextEdit::paintEvent(QPaintEvent *event)
@@ -274,6 +298,10 @@ void PlainTextEdit::insertFromMimeData(const QMimeData *source)
     cursor.insertFragment(QTextDocumentFragment::fromPlainText(source->text()));
     document()->appendUndoItem(new UndoStepEnd);
     cursor.endEditBlock();
+    // The column that Up and Down keep was taken inside the edit block, from
+    // lines that did not hold the pasted text yet: it is taken again from
+    // the lines laid out for it, as the toolkit's editor takes it.
+    cursor.setPosition(cursor.position());
     setTextCursor(cursor);
     ensureCursorVisible();
 }

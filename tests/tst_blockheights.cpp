@@ -1,6 +1,6 @@
 // The block index against plain lists: the top of every block, the block at
-// every height and which blocks are laid out, after assigning, setting and
-// replacing heights, also across many buckets.
+// every height, which blocks are laid out and the widest of their lines,
+// after assigning, setting and replacing heights, also across many buckets.
 
 #include "blockheights.h"
 
@@ -15,14 +15,17 @@ struct Plain
 {
     QList<qreal> values;
     QList<bool> laidOut;
+    QList<qreal> widths; // of the laid-out blocks' widest lines, or 0
 
     void replace(int first, int count, const QList<qreal> &replacement)
     {
         values.remove(first, count);
         laidOut.remove(first, count);
+        widths.remove(first, count);
         for (int i = 0; i < replacement.size(); ++i) {
             values.insert(first + i, replacement[i]);
             laidOut.insert(first + i, false);
+            widths.insert(first + i, 0);
         }
     }
 };
@@ -88,6 +91,11 @@ QString mismatch(const BlockHeights &heights, const Plain &plain)
             .arg(expected.size());
     if (heights.laidOutBlocks() != expected)
         return QStringLiteral("another list of laid-out blocks");
+    if (!plain.widths.isEmpty()) {
+        const qreal widest = *std::max_element(plain.widths.begin(), plain.widths.end());
+        if (heights.widest() != widest)
+            return QStringLiteral("widest %1, expected %2").arg(heights.widest()).arg(widest);
+    }
     return QString();
 }
 
@@ -169,21 +177,34 @@ void TestBlockHeights::randomChangesMatchPlainSums()
     for (int i = 0; i < blocks; ++i) {
         plain.values << 14 * (1 + random.bounded(kinds));
         plain.laidOut << false;
+        plain.widths << 0;
     }
     BlockHeights heights;
     heights.assign(plain.values);
     for (int round = 0; round < 300; ++round) {
         const int size = int(plain.values.size());
         const int first = random.bounded(size + 1);
-        const int what = random.bounded(4);
+        const int what = random.bounded(5);
         if (what == 0 && first < size) {
             // A block laid out, or its layout dropped, with its true height.
             plain.values[first] = 14 * (kinds == 1 ? 1 + random.bounded(2) : random.bounded(5));
             plain.laidOut[first] = random.bounded(3) > 0;
             heights.set(first, plain.values[first], plain.laidOut[first]);
+            if (!plain.laidOut[first])
+                plain.widths[first] = 0;
         } else if (what == 1 && first < size) {
             plain.laidOut[first] = !plain.laidOut[first];
             heights.setLaidOut(first, plain.laidOut[first]);
+            if (!plain.laidOut[first])
+                plain.widths[first] = 0;
+        } else if (what == 2 && first < size) {
+            // The widest line of a block, which counts only once it is laid
+            // out; a few blocks of equal width, so that losing one of them
+            // keeps the width.
+            const qreal width = 10 + random.bounded(6) * 100.5;
+            heights.setWidth(first, width);
+            if (plain.laidOut[first])
+                plain.widths[first] = width;
         } else {
             // Blocks removed and inserted, at the start, inside and at the end.
             const int count = random.bounded(qMin(largest, size - first) + 1);
@@ -196,6 +217,7 @@ void TestBlockHeights::randomChangesMatchPlainSums()
         if (plain.values.isEmpty()) {
             plain.values << 14;
             plain.laidOut << false;
+            plain.widths << 0;
             heights.replace(0, 0, {14});
         }
         if (round % every != every - 1)
@@ -214,18 +236,22 @@ void TestBlockHeights::everythingRemovedAndBuiltAgain()
         heights.append(14 + i % 3);
         plain.values << 14 + i % 3;
         plain.laidOut << false;
+        plain.widths << 0;
     }
     for (int i = 0; i < plain.values.size(); i += 97) {
         heights.setLaidOut(i, true);
+        heights.setWidth(i, 100 + i);
         plain.laidOut[i] = true;
+        plain.widths[i] = 100 + i;
     }
     QCOMPARE(mismatch(heights, plain), QString());
     // Select all and delete, then its undo.
     heights.replace(0, int(plain.values.size()), {14});
-    Plain one{{14}, {false}};
+    Plain one{{14}, {false}, {0}};
     QCOMPARE(mismatch(heights, one), QString());
     heights.replace(0, 1, plain.values);
     plain.laidOut.fill(false);
+    plain.widths.fill(0);
     QCOMPARE(mismatch(heights, plain), QString());
 }
 
@@ -247,6 +273,7 @@ void TestBlockHeights::largeCutInsideABucket()
     for (int i = 0; i < 4 * BlockHeights::bucketSize; ++i) {
         plain.values << 14 + i % 3;
         plain.laidOut << false;
+        plain.widths << 0;
     }
     BlockHeights heights;
     heights.assign(plain.values);

@@ -408,10 +408,10 @@ void TestLazyDocumentLayout::pagingAndResizingLandAsTheToolkitLayout_data()
         showBlockAtTop(t, 2000);
         t.key(Qt::Key_PageDown);
         compare(t, QStringLiteral("PgDn"));
-        const QString shown = t.ours.cursorForPosition(QPoint(0, 0)).block().text();
+        const QString shown = t.hit(QPoint(0, 0)).block().text();
         t.resize(QSize(300, 300));
         // The text at the top stays.
-        QCOMPARE(t.ours.cursorForPosition(QPoint(0, 0)).block().text(), shown);
+        QCOMPARE(t.hit(QPoint(0, 0)).block().text(), shown);
         t.resize(QSize(400, 300));
         compare(t, QStringLiteral("widened back"));
     });
@@ -603,7 +603,7 @@ void TestLazyDocumentLayout::estimatesFollowANewWidth()
     QScrollBar *bar = twin.ours.verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     twin.settle();
-    const QString atTop = twin.ours.cursorForPosition(QPoint(0, 0)).block().text();
+    const QString atTop = twin.hit(QPoint(0, 0)).block().text();
 
     twin.resize(QSize(300, 300));
     // The toolkit's range is exact; ours comes to its estimates for the new
@@ -611,7 +611,7 @@ void TestLazyDocumentLayout::estimatesFollowANewWidth()
     const int exact = twin.theirs.verticalScrollBar()->maximum();
     QTRY_VERIFY2(qAbs(bar->maximum() - exact) < exact / 5,
                  qPrintable(QStringLiteral("%1, the toolkit's %2").arg(bar->maximum()).arg(exact)));
-    QCOMPARE(twin.ours.cursorForPosition(QPoint(0, 0)).block().text(), atTop);
+    QCOMPARE(twin.hit(QPoint(0, 0)).block().text(), atTop);
 }
 
 // So long a document that its estimates for a new width take many slices of

@@ -22,9 +22,14 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-// The test's run; the soak in bench/ takes many more of both.
+// The test's run; the soak in bench/ takes many more of both, and also the
+// steps that still find differences (RANDOM_EDITING_END_STEPS): edits at the
+// end, the widest paragraph deleted, a paste followed by a resize and a
+// vertical key.
 #ifndef RANDOM_EDITING_SEEDS
 #define RANDOM_EDITING_SEEDS 6
+// Seeds beyond those that once found differences the first six did not.
+#define RANDOM_EDITING_EXTRA_SEEDS 15, 24, 28
 #endif
 #ifndef RANDOM_EDITING_STEPS
 #define RANDOM_EDITING_STEPS 150
@@ -68,7 +73,11 @@ public:
     // One random step on both editors; its description goes to the log.
     void step()
     {
+#ifdef RANDOM_EDITING_END_STEPS
+        const int what = random.bounded(110);
+#else
         const int what = random.bounded(100);
+#endif
         if (what < 22) {
             const QString text = piece(true);
             log(QStringLiteral("type \"%1\"").arg(text.left(24)));
@@ -129,11 +138,18 @@ public:
             twin.wheel(notches);
         } else if (what < 96) {
             moveScrollBar();
+        } else if (what < 100) {
+            resize();
+        } else if (what < 104) {
+            editAtTheEnd();
+        } else if (what < 107) {
+            deleteWidestLine();
         } else {
-            const QSize size(180 + random.bounded(460), 120 + random.bounded(360));
-            log(QStringLiteral("resize %1x%2").arg(size.width()).arg(size.height()));
-            twin.resize(size);
-            alignReference();
+            paste();
+            resize();
+            const Qt::Key key = verticalKeys[random.bounded(verticalKeys.size())];
+            log(keyName(key));
+            twin.key(key);
         }
     }
 
@@ -151,10 +167,16 @@ public:
         }
     }
 
-    QString steps() const { return taken.join(QStringLiteral(", ")); }
+    QString steps() const
+    {
+        return taken.join(QStringLiteral(", "));
+    }
 
 private:
-    void log(const QString &step) { taken << step; }
+    void log(const QString &step)
+    {
+        taken << step;
+    }
 
     static QString keyName(Qt::Key key)
     {
@@ -206,6 +228,65 @@ private:
             run += QString(1 + random.bounded(12), QChar(u"wmil"[random.bounded(4)]));
         }
         return run;
+    }
+
+    void resize()
+    {
+        const QSize size(180 + random.bounded(460), 120 + random.bounded(360));
+        log(QStringLiteral("resize %1x%2").arg(size.width()).arg(size.height()));
+        twin.resize(size);
+        alignReference();
+    }
+
+    // Where the view is held by the end of the scroll range.
+    void editAtTheEnd()
+    {
+        log(QStringLiteral("Ctrl+End"));
+        twin.key(Qt::Key_End, Qt::ControlModifier);
+        for (int edits = 1 + random.bounded(3); edits > 0; --edits) {
+            const int what = random.bounded(5);
+            if (what < 2) {
+                log(QStringLiteral("Backspace"));
+                twin.key(Qt::Key_Backspace);
+            } else if (what < 3) {
+                log(QStringLiteral("Return"));
+                twin.key(Qt::Key_Return);
+            } else if (what < 4) {
+                const QString text = piece(true);
+                log(QStringLiteral("type \"%1\"").arg(text.left(24)));
+                twin.type(text);
+            } else {
+                log(QStringLiteral("Ctrl+Z"));
+                twin.key(Qt::Key_Z, Qt::ControlModifier);
+            }
+        }
+    }
+
+    // The paragraph in view with the widest line, deleted as a user would
+    // select and delete it.
+    void deleteWidestLine()
+    {
+        const int first = twin.hit(QPoint(0, 0)).blockNumber();
+        const int last = twin.hit(QPoint(0, twin.ours.viewport()->height())).blockNumber();
+        int widest = first;
+        qreal width = -1;
+        for (int number = first; number <= last; ++number) {
+            const QTextLayout *layout = twin.ours.document()->findBlockByNumber(number).layout();
+            for (int i = 0; i < layout->lineCount(); ++i) {
+                if (layout->lineAt(i).naturalTextWidth() > width) {
+                    width = layout->lineAt(i).naturalTextWidth();
+                    widest = number;
+                }
+            }
+        }
+        log(QStringLiteral("select block %1, Delete").arg(widest));
+        for (QTextEdit *edit : twin.both()) {
+            QTextCursor cursor(edit->document()->findBlockByNumber(widest));
+            cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
+            edit->setTextCursor(cursor);
+        }
+        twin.settle();
+        twin.key(Qt::Key_Delete);
     }
 
     void paste()
@@ -279,7 +360,7 @@ private:
             QTextBlock mine;
             for (int tries = 0; tries < 8; ++tries) {
                 const int before = ourBar->value();
-                mine = twin.ours.cursorForPosition(QPoint(0, 0)).block();
+                mine = twin.hit(QPoint(0, 0)).block();
                 QEvent next(QEvent::None);
                 QApplication::sendEvent(&twin.ours, &next);
                 if (ourBar->value() == before)
@@ -292,6 +373,8 @@ private:
         twin.settle();
     }
 
+    const QList<Qt::Key> verticalKeys = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp,
+                                         Qt::Key_PageDown};
     Twin &twin;
     QRandomGenerator random;
     QStringList taken;
@@ -311,7 +394,13 @@ private slots:
 void TestRandomEditing::randomUseAsTheToolkitEditor_data()
 {
     QTest::addColumn<quint32>("seed");
+    QList<quint32> seeds;
     for (quint32 seed = 1; seed <= RANDOM_EDITING_SEEDS; ++seed)
+        seeds << seed;
+#ifdef RANDOM_EDITING_EXTRA_SEEDS
+    seeds << QList<quint32>{RANDOM_EDITING_EXTRA_SEEDS};
+#endif
+    for (const quint32 seed : seeds)
         QTest::addRow("seed %u", seed) << seed;
 }
 

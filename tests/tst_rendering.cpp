@@ -91,6 +91,8 @@ private slots:
     void linesWiderThanThePage();
     void noStalePixelsOnScreen_data();
     void noStalePixelsOnScreen();
+    void inUseAsTheToolkitEditor_data();
+    void inUseAsTheToolkitEditor();
     void randomEditsAgainstTheToolkitLayout();
 };
 
@@ -422,6 +424,29 @@ void TestRendering::linesWiderThanThePage()
         QVERIFY2(difference.isEmpty(),
                  qPrintable(QStringLiteral("%1 px wide: ").arg(width) + difference));
     }
+    // The paragraphs with such a line deleted, the range goes with them.
+    twin.resize(QSize(widths.first(), 2000));
+    for (QTextEdit *edit : twin.both()) {
+        QTextCursor cursor(edit->document());
+        for (QTextBlock block = edit->document()->firstBlock(); block.isValid();) {
+            const QTextBlock next = block.next();
+            qreal widest = 0;
+            for (int i = 0; i < block.layout()->lineCount(); ++i)
+                widest = qMax(widest, block.layout()->lineAt(i).naturalTextWidth());
+            if (widest >
+                edit->document()->pageSize().width() - 2 * edit->document()->documentMargin()) {
+                cursor.setPosition(block.position());
+                cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+            }
+            block = next;
+        }
+    }
+    twin.settle();
+    QCOMPARE(twin.ours.horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(twin.theirs.horizontalScrollBar()->maximum(), 0);
+    const QString difference = twin.difference();
+    QVERIFY2(difference.isEmpty(), qPrintable(QStringLiteral("deleted: ") + difference));
 }
 
 void TestRendering::noStalePixelsOnScreen_data()
@@ -509,6 +534,207 @@ void TestRendering::noStalePixelsOnScreen()
     QTRY_COMPARE(twin.stale(), QString());
     script(twin);
     QTRY_COMPARE(twin.stale(), QString());
+}
+
+// Short runs of use after which the editor stood elsewhere than the toolkit's
+// or drew other pixels: the view held by the end of its range after an edit
+// there, a long paragraph scrolled by Return, the width after the widest line
+// goes, the caret's column after a paste, and glyphs reaching into the left
+// margin. After every step both must show the same, and the screen must be
+// what a fresh rendering of it draws.
+void TestRendering::inUseAsTheToolkitEditor_data()
+{
+    QTest::addColumn<Script>("script");
+    auto compare = [](Twin &t, const QString &after) {
+        QString difference = t.difference();
+        if (difference.isEmpty()) {
+            QString stale;
+            if (!QTest::qWaitFor([&] { return (stale = t.stale()).isEmpty(); }, 2000))
+                difference = QStringLiteral("the screen is not a fresh rendering: ") + stale;
+        }
+        QVERIFY2(difference.isEmpty(), qPrintable(after + QStringLiteral(": ") + difference));
+    };
+    QTest::newRow("edits at the end of a short text") << Script([compare](Twin &t) {
+        t.setText(sampleText(40));
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        compare(t, QStringLiteral("Ctrl+End"));
+        for (int i = 1; i <= 3; ++i) {
+            t.key(Qt::Key_Backspace);
+            compare(t, QStringLiteral("Backspace %1").arg(i));
+        }
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        compare(t, QStringLiteral("Ctrl+Z"));
+        t.key(Qt::Key_Up);
+        t.key(Qt::Key_End);
+        for (int i = 1; i <= 3; ++i) {
+            t.key(Qt::Key_Return);
+            compare(t, QStringLiteral("Return %1").arg(i));
+        }
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        compare(t, QStringLiteral("Ctrl+Z after Return"));
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        compare(t, QStringLiteral("Ctrl+Z again"));
+    });
+    // Heights below the view only estimated: the range's end, which holds
+    // the view after the edit, is where the toolkit's layout ends it.
+    QTest::newRow("paragraphs deleted at the end") << Script([compare](Twin &t) {
+        t.setText(unevenLines(600));
+        // Only the view at the end is laid out, and the caret goes there.
+        for (QTextEdit *edit : t.both()) {
+            QScrollBar *bar = edit->verticalScrollBar();
+            bar->setSliderDown(true);
+            bar->setSliderPosition(bar->maximum());
+            bar->setSliderDown(false);
+        }
+        t.settle();
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        compare(t, QStringLiteral("Ctrl+End"));
+        // Three paragraphs from the view's middle, as a user selects them.
+        const int first = t.hit(QPoint(0, t.ours.viewport()->height() / 2)).blockNumber();
+        for (QTextEdit *edit : t.both()) {
+            QTextCursor cursor(edit->document()->findBlockByNumber(first));
+            cursor.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, 3);
+            edit->setTextCursor(cursor);
+        }
+        t.settle();
+        t.key(Qt::Key_Delete);
+        compare(t, QStringLiteral("three paragraphs deleted"));
+        t.key(Qt::Key_Backspace);
+        compare(t, QStringLiteral("Backspace"));
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        compare(t, QStringLiteral("both undone"));
+    });
+    QTest::newRow("Return and typing in a long paragraph") << Script([compare](Twin &t) {
+        t.setText(sampleText(6) + repeated(QStringLiteral("quick brown fox jumps "), 200) +
+                  QLatin1Char('\n') + sampleText(6));
+        for (int i = 0; i < 12; ++i)
+            t.key(Qt::Key_Down);
+        compare(t, QStringLiteral("in the paragraph"));
+        for (int i = 1; i <= 3; ++i) {
+            t.key(Qt::Key_Return);
+            compare(t, QStringLiteral("Return %1").arg(i));
+            t.type(QStringLiteral("more words "));
+            compare(t, QStringLiteral("typing %1").arg(i));
+        }
+        t.key(Qt::Key_PageDown);
+        t.key(Qt::Key_PageDown);
+        t.type(QStringLiteral("and "));
+        compare(t, QStringLiteral("typing after PgDn"));
+        t.key(Qt::Key_Return);
+        compare(t, QStringLiteral("Return after PgDn"));
+        // On the view's last line, so that each new line scrolls it.
+        for (int i = 1; i <= 3; ++i) {
+            t.click(QPoint(200, t.ours.viewport()->height() - 4));
+            t.key(Qt::Key_Return);
+            compare(t, QStringLiteral("Return on the last line %1").arg(i));
+            t.type(repeated(QStringLiteral("fox "), 30));
+            compare(t, QStringLiteral("typing on the last line %1").arg(i));
+        }
+    });
+    QTest::newRow("the widest line deleted") << Script([compare](Twin &t) {
+        for (QTextEdit *edit : t.both())
+            edit->setLineWrapMode(QTextEdit::NoWrap);
+        QString text;
+        for (int i = 0; i < 8; ++i)
+            text += repeated(QStringLiteral("word "), 40 + (i * 17) % 23) + QLatin1Char('\n');
+        t.setText(text + repeated(QStringLiteral("WIDE "), 120) + QLatin1Char('\n') + text);
+        for (int i = 0; i < 8; ++i)
+            t.key(Qt::Key_Down);
+        t.key(Qt::Key_End);
+        compare(t, QStringLiteral("at the widest line's end"));
+        const int wide = t.ours.horizontalScrollBar()->maximum();
+        t.key(Qt::Key_Home, Qt::ShiftModifier);
+        t.key(Qt::Key_Backspace);
+        // The range follows the widest line left.
+        QCOMPARE(t.ours.horizontalScrollBar()->maximum(),
+                 t.theirs.horizontalScrollBar()->maximum());
+        QVERIFY(t.ours.horizontalScrollBar()->maximum() < wide);
+        compare(t, QStringLiteral("the widest line's text deleted"));
+        t.key(Qt::Key_Up);
+        t.key(Qt::Key_End);
+        t.type(QStringLiteral("x"));
+        compare(t, QStringLiteral("typing at the end of the line above"));
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        compare(t, QStringLiteral("the deletion undone"));
+    });
+    QTest::newRow("a paste, a resize and vertical keys") << Script([compare](Twin &t) {
+        t.setText(sampleText(30));
+        t.key(Qt::Key_Down);
+        t.key(Qt::Key_Down);
+        t.key(Qt::Key_End);
+        QApplication::clipboard()->setText(QStringLiteral("pasted line\nand a second one, longer"));
+        t.key(Qt::Key_V, Qt::ControlModifier);
+        compare(t, QStringLiteral("paste"));
+        t.resize(QSize(330, 280));
+        compare(t, QStringLiteral("resize"));
+        for (const Qt::Key key :
+             {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_PageDown, Qt::Key_PageUp}) {
+            t.key(key);
+            compare(t, QStringLiteral("key %1").arg(QKeySequence(key).toString()));
+        }
+    });
+    QTest::newRow("a paste, a font change and vertical keys") << Script([compare](Twin &t) {
+        t.setText(sampleText(30));
+        t.key(Qt::Key_Down);
+        t.key(Qt::Key_End);
+        QApplication::clipboard()->setText(QStringLiteral("one\ntwo three four five six"));
+        t.key(Qt::Key_V, Qt::ControlModifier);
+        for (QTextEdit *edit : t.both()) {
+            QFont font = edit->font();
+            font.setPointSizeF(font.pointSizeF() * 1.5);
+            edit->setFont(font);
+        }
+        t.settle();
+        compare(t, QStringLiteral("larger font"));
+        t.key(Qt::Key_Up);
+        compare(t, QStringLiteral("Up"));
+        t.key(Qt::Key_Down);
+        t.key(Qt::Key_Down);
+        compare(t, QStringLiteral("Down"));
+    });
+    // A j at a line's start reaches left into the margin.
+    QString overhanging;
+    for (int i = 0; i < 200; ++i)
+        overhanging += QStringLiteral("jjj j fjord jumps ") +
+                       repeated(QStringLiteral("gyp "), i % 9) + QLatin1Char('\n');
+    QTest::newRow("a wheel notch over glyphs reaching into the margin")
+        << Script([compare, overhanging](Twin &t) {
+               t.setText(overhanging);
+               for (const int notches : {-1, -1, -2, 1, -3, 2}) {
+                   t.wheel(notches);
+                   compare(t, QStringLiteral("wheel %1").arg(notches));
+               }
+           });
+    QTest::newRow("a selection in a paragraph of line starts") << Script([compare](Twin &t) {
+        t.setText(repeated(QStringLiteral("Type jumps over the lazy dog, "), 40));
+        t.drag(QPoint(60, 5), QPoint(100, 5));
+        compare(t, QStringLiteral("dragged"));
+        t.wheel(-1);
+        compare(t, QStringLiteral("wheel"));
+    });
+    QTest::newRow("a selection over line starts") << Script([compare, overhanging](Twin &t) {
+        t.setText(overhanging);
+        t.drag(QPoint(60, 20), QPoint(30, 140));
+        compare(t, QStringLiteral("dragged"));
+        t.key(Qt::Key_Down, Qt::ShiftModifier);
+        compare(t, QStringLiteral("Shift+Down"));
+        t.key(Qt::Key_Up);
+        compare(t, QStringLiteral("Up"));
+        t.key(Qt::Key_A, Qt::ControlModifier);
+        compare(t, QStringLiteral("Ctrl+A"));
+    });
+}
+
+void TestRendering::inUseAsTheToolkitEditor()
+{
+    QFETCH(Script, script);
+    Twin twin;
+    QVERIFY(twin.exposed());
+    if (twin.onScreen().isNull())
+        QSKIP("this platform cannot grab what is on screen");
+    script(twin);
 }
 
 // Mixed edits, cursor moves and resizes from a fixed seed, compared with the

@@ -25,28 +25,6 @@ QImage rendered(QTextEdit *edit)
     return edit->viewport()->grab().toImage();
 }
 
-// Whether the text engine's answer for where a character stands in a laid-out
-// block depends on what that layout went through before: at some boundaries
-// of directions, the same text in the same lines, laid out afresh, puts the
-// caret elsewhere. There, the two editors may be told different places and
-// neither is wrong.
-bool unsettledCaret(const QTextBlock &block, int offset)
-{
-    const QTextLayout *laidOut = block.layout();
-    const int position = offset - block.position();
-    QTextLayout fresh(block.text(), block.document()->defaultFont());
-    fresh.setTextOption(laidOut->textOption());
-    fresh.beginLayout();
-    for (int i = 0; i < laidOut->lineCount(); ++i) {
-        QTextLine line = fresh.createLine();
-        line.setLeadingIncluded(true);
-        line.setNumColumns(laidOut->lineAt(i).textLength(), laidOut->lineAt(i).width());
-    }
-    fresh.endLayout();
-    const qreal x = fresh.lineForTextPosition(position).cursorToX(position);
-    return x != laidOut->lineForTextPosition(position).cursorToX(position);
-}
-
 } // namespace
 
 Twin::Twin(QSize size, const QFont &font)
@@ -135,6 +113,12 @@ void Twin::settle()
     QApplication::processEvents();
 }
 
+QTextCursor Twin::hit(QPoint at)
+{
+    theirs.cursorForPosition(at);
+    return ours.cursorForPosition(at);
+}
+
 bool Twin::referenceFinished() const
 {
     for (QTextBlock block = theirs.document()->firstBlock(); block.isValid();
@@ -173,14 +157,22 @@ QString Twin::difference(bool probe)
             .arg(theirCursor.position());
     }
     // The blocks in view.
-    const int firstBlock = ours.cursorForPosition(QPoint(0, 0)).block().blockNumber();
-    const int lastBlock =
-        ours.cursorForPosition(QPoint(0, ours.viewport()->height())).block().blockNumber();
+    const int firstBlock = hit(QPoint(0, 0)).block().blockNumber();
+    const int lastBlock = hit(QPoint(0, ours.viewport()->height())).block().blockNumber();
     // Those queries may have laid out a block just above the view and
     // corrected its estimate: the editor moves its scroll bar with that at
     // its next event, as after any input, and the text on screen stays.
     QEvent next(QEvent::None);
     QApplication::sendEvent(&ours, &next);
+    // A line the text engine has been asked about is drawn otherwise than
+    // one never asked (a tab after a line start past a long cluster); the
+    // editor asks every line it draws. The toolkit's editor is asked the
+    // same of the lines in view.
+    for (int number = firstBlock; number <= lastBlock; ++number) {
+        const QTextLayout *layout = theirs.document()->findBlockByNumber(number).layout();
+        for (int i = 0; layout && i < layout->lineCount(); ++i)
+            layout->lineAt(i).cursorToX(layout->lineAt(i).textStart());
+    }
     // What is drawn; this also puts every block in view where it stands.
     const QImage ourPicture = rendered(&ours);
     const QImage theirPicture = rendered(&theirs);
@@ -354,8 +346,8 @@ QString Twin::difference(bool probe)
     QAccessibleInterface *theirAccess = QAccessible::queryAccessibleInterface(&theirs);
     if (!ourAccess || !ourAccess->textInterface() || !theirAccess->textInterface())
         return QStringLiteral("no accessible text interface");
-    const int first = ours.cursorForPosition(QPoint(0, 0)).position();
-    const int last = ours.cursorForPosition(QPoint(size.width(), size.height())).position();
+    const int first = hit(QPoint(0, 0)).position();
+    const int last = hit(QPoint(size.width(), size.height())).position();
     const int step = qMax(1, (last - first) / 300);
     const QPoint ourOrigin = ours.viewport()->mapToGlobal(QPoint(0, 0));
     const QPoint theirOrigin = theirs.viewport()->mapToGlobal(QPoint(0, 0));
@@ -363,7 +355,7 @@ QString Twin::difference(bool probe)
         const QRect mine = ourAccess->textInterface()->characterRect(offset).translated(-ourOrigin);
         const QRect other =
             theirAccess->textInterface()->characterRect(offset).translated(-theirOrigin);
-        if (mine != other && !unsettledCaret(theirs.document()->findBlock(offset), offset)) {
+        if (mine != other) {
             return QStringLiteral("character %1 is at (%2,%3), the toolkit's at (%4,%5)")
                 .arg(offset)
                 .arg(mine.x())

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QTextCursor>
 #include <QTextEdit>
 
 // The editor beside a QTextEdit that keeps the toolkit's own layout: both get
@@ -42,6 +43,11 @@ struct Twin
     void drag(QPoint from, QPoint to);
     // Handles what is pending and has the toolkit's layout finish its work.
     void settle();
+    // What a click at `at` in the view would hit in the editor. A hit test
+    // leaves the text engine's state for the lines it met otherwise than it
+    // found them, and that changes what is drawn after it (a tab in a
+    // right-to-left line): the toolkit's editor is asked the same.
+    QTextCursor hit(QPoint at);
     // Whether the toolkit's layout has laid out every block; settle() makes
     // it so.
     bool referenceFinished() const;
