@@ -35,7 +35,7 @@ int DocumentLoader::percentDone() const
 
 bool DocumentLoader::start(QList<QString> text, qint64 total)
 {
-    end();
+    stop();
     pieces = std::move(text);
     characters = total;
     takenOfFirstPiece = 0;
@@ -131,7 +131,7 @@ void DocumentLoader::appendSlice()
             stepCharacters = qMax(stepCharacters / 2, qsizetype(1024));
     }
     if (pieces.isEmpty()) {
-        end();
+        stop();
         emit completed();
         return;
     }
@@ -142,7 +142,7 @@ void DocumentLoader::appendSlice()
     slices.start();
 }
 
-void DocumentLoader::end()
+void DocumentLoader::stop()
 {
     slices.stop();
     if (appending)
@@ -150,11 +150,6 @@ void DocumentLoader::end()
     appending = false;
     pieces.clear();
     documentEnd = QTextCursor();
-}
-
-void DocumentLoader::stop()
-{
-    end();
 }
 
 void DocumentLoader::documentChanging(int, int removed, int added)

@@ -59,7 +59,6 @@ private:
     void takeText(qsizetype most, QString *text);
     void appendSlice();
     void appendStep(qsizetype most);
-    void end();
     void documentChanging(int from, int removed, int added);
     void modificationChanging(bool modified);
 
