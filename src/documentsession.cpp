@@ -227,10 +227,12 @@ void DocumentSession::show(const std::shared_ptr<Reading> &reading)
     const bool whole = loader.start(std::move(reading->text.pieces), reading->text.characters);
     QApplication::restoreOverrideCursor();
     emit shown(loadingPath);
-    // What was typed since the file was chosen goes into it now.
-    runHeld();
+    // What was typed since the file was chosen goes into it now, and what
+    // waited for the whole text too where it is all in.
     if (whole)
         complete();
+    else
+        runHeld();
 }
 
 void DocumentSession::complete()
