@@ -218,10 +218,41 @@ void DocumentLoader::takeText(qsizetype most, QString *text)
     }
 }
 
+void DocumentLoader::takeRestOfLine(QString *text)
+{
+    // Reserved at once: the line may run on through many pieces.
+    qsizetype size = 0;
+    for (qsizetype i = 0, from = offset; i < appending->pieces.size(); ++i, from = 0) {
+        const QString &piece = appending->pieces.at(i);
+        const qsizetype lineFeed = piece.indexOf(QLatin1Char('\n'), from);
+        size += (lineFeed >= 0 ? lineFeed + 1 : piece.size()) - from;
+        if (lineFeed >= 0)
+            break;
+    }
+    text->reserve(text->size() + size);
+    while (!appending->pieces.isEmpty() && !text->endsWith(QLatin1Char('\n'))) {
+        const QString &piece = appending->pieces.first();
+        const qsizetype lineFeed = piece.indexOf(QLatin1Char('\n'), offset);
+        const qsizetype count = (lineFeed >= 0 ? lineFeed + 1 : piece.size()) - offset;
+        text->append(QStringView(piece).mid(offset, count));
+        offset += count;
+        charactersDone += count;
+        if (offset == piece.size()) {
+            appending->pieces.removeFirst();
+            offset = 0;
+        }
+    }
+}
+
 bool DocumentLoader::appendStep(qsizetype most)
 {
     QString text;
     takeText(most, &text);
+    // A line longer than the step goes in whole: its block is laid out whole
+    // whenever its text changes, so appending it in steps would lay it out
+    // again after every one of them.
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')) && !appending->pieces.isEmpty())
+        takeRestOfLine(&text);
     ownChange = true;
     try {
         // In an edit block, the cursor leaves its position on screen for

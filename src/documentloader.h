@@ -99,6 +99,8 @@ private:
     void beginAppending(const std::shared_ptr<Job> &job);
     // Takes up to `most` characters of the text still to come.
     void takeText(qsizetype most, QString *text);
+    // Takes the rest of the line that `text` ends in, up to its line feed.
+    void takeRestOfLine(QString *text);
     void appendSlice();
     bool appendStep(qsizetype most);
     void complete();
