@@ -31,9 +31,17 @@
 //                       character typed in the middle of the middle line
 //                       until drawn (key-middle-ms) and Ctrl+End and a
 //                       character until drawn (end-key-ms)
+//   stretches FILE      the lines of FILE's first line laid out in stretches
+//                       (LongBlockLayout, at 760 pixels): its first stretch
+//                       (first-stretch-ms), the one in its middle
+//                       (middle-stretch-ms), a character typed there laid
+//                       out again (middle-key-ms) and its end (end-stretch-ms);
+//                       beside the whole line laid out at once
+//                       (whole-layout-ms)
 
 #include "documentloader.h"
 #include "filefixtures.h"
+#include "longblocklayout.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
 #include "testsupport.h"
@@ -342,6 +350,41 @@ int longLines(const QString &path)
     return 0;
 }
 
+int stretches(const QString &path)
+{
+    QString line = readText(path);
+    line.truncate(line.indexOf(QLatin1Char('\n')) < 0 ? line.size()
+                                                      : line.indexOf(QLatin1Char('\n')));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(Qt::LeftToRight);
+    const qreal width = 760;
+    LongBlockLayout layout([&line](int from, int length) { return line.mid(from, length); },
+                           int(line.size()), QFont(), option, width);
+    QElapsedTimer timer;
+    timer.start();
+    layout.layOutAt(0);
+    print("first-stretch-ms", double(timer.nsecsElapsed()) / 1e6);
+    const int middle = int(line.size() / 2);
+    timer.start();
+    layout.layOutAt(middle);
+    print("middle-stretch-ms", double(timer.nsecsElapsed()) / 1e6);
+    timer.start();
+    line.insert(middle, QLatin1Char('x'));
+    layout.textChanged(middle, 0, 1);
+    layout.layOutAt(middle);
+    print("middle-key-ms", double(timer.nsecsElapsed()) / 1e6);
+    timer.start();
+    layout.layOutAt(layout.length());
+    print("end-stretch-ms", double(timer.nsecsElapsed()) / 1e6);
+    print("stretches", layout.stretchCount());
+    timer.start();
+    const QList<int> whole = LongBlockLayout::wholeLineStarts(line, QFont(), option, width);
+    print("whole-layout-ms", double(timer.nsecsElapsed()) / 1e6);
+    print("whole-lines", whole.size());
+    return 0;
+}
+
 int generateShort(const QString &megabytes, const QString &path)
 {
     const qint64 size = megabytes.toLongLong() * 1024 * 1024;
@@ -374,6 +417,8 @@ int main(int argc, char **argv)
                              QChar(0x00a0));
     if (mode == QLatin1String("long-lines"))
         return longLines(path);
+    if (mode == QLatin1String("stretches"))
+        return stretches(path);
     if (mode == QLatin1String("generate-short"))
         return generateShort(QString::fromLocal8Bit(argv[2]), path);
     if (mode == QLatin1String("edits") || mode == QLatin1String("edits-part"))

@@ -252,8 +252,13 @@ void LongBlockLayout::layOutFrom(int index, int minimumLines, int settledFrom)
             const int next = current + 1;
             const bool followed = next < int(stretches.size());
             const bool overlapping = followed && stretches[next].start < start;
+            // A provisional stretch close by is met (or replaced) now: what
+            // is left before it might be too little to be asked for.
+            const bool closeToProvisional =
+                anchored && followed && stretches[next].laidOut && !stretches[next].anchored &&
+                stretches[next].start - start < stretchLines * charactersPerLine;
             if (!overlapping && made >= minimumLines && start >= settledFrom &&
-                (!change || !followed)) {
+                (!change || !followed) && !closeToProvisional) {
                 // The rest is not laid out.
                 const int end = followed ? stretches[next].start : textLength;
                 if (end > start) {
@@ -265,7 +270,8 @@ void LongBlockLayout::layOutFrom(int index, int minimumLines, int settledFrom)
                 }
                 return false;
             }
-            if (int(stretches[current].starts.size()) >= stretchLines) {
+            // Over a stretch still to be met, the stretch goes on growing.
+            if (!overlapping && int(stretches[current].starts.size()) >= stretchLines) {
                 Stretch more;
                 more.start = start;
                 more.anchored = anchored;
@@ -331,10 +337,12 @@ void LongBlockLayout::layOutAt(int position)
         const int charactersPerLine = qMax(1, int(width / averageCharWidth));
         const int far = farStretches * stretchLines * charactersPerLine;
         if (position - stretches[index].start > far) {
-            // Laid out from a break opportunity near what is asked for,
+            // Laid out from a break opportunity some way before what is
+            // asked for, so that the stretch shows what lies around it,
             // until the layout from an anchored line start gets there.
-            const int from = qMax(stretches[index].start + 1, position - breakSearch);
-            const QString before = text(from, position - from);
+            const int target = position - stretchLines / 2 * charactersPerLine;
+            const int from = qMax(stretches[index].start + 1, target - breakSearch);
+            const QString before = text(from, target - from);
             QTextBoundaryFinder finder(QTextBoundaryFinder::Line, before);
             finder.toEnd();
             int at = finder.toPreviousBoundary();
@@ -363,6 +371,17 @@ void LongBlockLayout::unanchorFrom(int index)
 {
     for (int k = index; k < int(stretches.size()); ++k)
         stretches[k].anchored = false;
+}
+
+void LongBlockLayout::layOutRange(int from, int to)
+{
+    layOutAt(from);
+    to = qBound(0, to, textLength);
+    for (int index = stretchAt(from); index < int(stretches.size()) && stretches[index].start <= to;
+         ++index) {
+        if (!stretches[index].laidOut)
+            layOutFrom(index, stretchLines, stretches[index].start);
+    }
 }
 
 void LongBlockLayout::textChanged(int position, int removed, int added)
@@ -443,6 +462,12 @@ void LongBlockLayout::textChanged(int position, int removed, int added)
         if (firstWord && stretches[index - 1].laidOut)
             layOutFrom(index - 1, 0, stretches[index].start);
         return;
+    }
+    if (firstWord && !stretches[index - 1].laidOut) {
+        // No lines before it to lay out again: its start is no longer
+        // known to be a line start.
+        unanchorFrom(index);
+        firstWord = false;
     }
     layOutFrom(firstWord ? index - 1 : index, 0, settled);
 }

@@ -50,6 +50,9 @@ public:
 
     // Lays out the stretch that holds `position`, if it is not laid out.
     void layOutAt(int position);
+    // Lays out every stretch from the one that holds `from` to the one that
+    // holds `to`, as a view that shows them asks for them.
+    void layOutRange(int from, int to);
     // The paragraph's text changed: `removed` characters at `position` were
     // replaced by `added`.
     void textChanged(int position, int removed, int added);

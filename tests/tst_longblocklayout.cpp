@@ -186,8 +186,7 @@ void TestLongBlockLayout::stretchesAreTheWholeLayout()
     }
     // Then every stretch from the start on, as a scroll down lays them out.
     for (int position = 0; position <= layout.length(); position += 997)
-        layout.layOutAt(position);
-    layout.layOutAt(layout.length());
+        layout.layOutRange(position, position + 997);
     const QList<int> whole = LongBlockLayout::wholeLineStarts(text, QFont(), wrapping(), width);
     const QList<LongBlockLayout::Line> lines = layout.laidOutLines();
     QCOMPARE(lines.size(), whole.size());
@@ -202,16 +201,20 @@ void TestLongBlockLayout::stretchesAreTheWholeLayout()
 void TestLongBlockLayout::editsMeetTheOldLines_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("wordsBreak");
 
     const int size = 200 * 1024;
-    QTest::newRow("Latin") << latin(size);
-    QTest::newRow("mixed scripts") << mixed(size);
-    QTest::newRow("no-break spaces") << noBreakSpaces(size / 2);
+    QTest::newRow("Latin") << latin(size) << true;
+    QTest::newRow("mixed scripts") << mixed(size) << true;
+    // A paragraph without a break opportunity: a change anywhere in it may
+    // change the line before, so fewer lines stay known after changes.
+    QTest::newRow("no-break spaces") << noBreakSpaces(size / 2) << false;
 }
 
 void TestLongBlockLayout::editsMeetTheOldLines()
 {
     QFETCH(QString, text);
+    QFETCH(bool, wordsBreak);
     Fixture fixture(text);
     LongBlockLayout &layout = *fixture.layout;
     // Some stretches laid out, the others not: at the start, in the middle
@@ -248,10 +251,10 @@ void TestLongBlockLayout::editsMeetTheOldLines()
     int anchored = 0;
     for (const LongBlockLayout::Line &line : layout.laidOutLines())
         anchored += line.anchored ? 1 : 0;
-    QVERIFY2(anchored > LongBlockLayout::stretchLines * 4, qPrintable(QString::number(anchored)));
+    QVERIFY2(anchored > (wordsBreak ? LongBlockLayout::stretchLines * 4 : 0),
+             qPrintable(QString::number(anchored)));
     // Laid out from the start to the end at last: every line as the whole's.
-    for (int position = 0; position <= layout.length(); position += 997)
-        layout.layOutAt(position);
+    layout.layOutRange(0, layout.length());
     const QList<int> whole =
         LongBlockLayout::wholeLineStarts(fixture.text, QFont(), wrapping(), width);
     QList<int> starts;
@@ -266,8 +269,7 @@ void TestLongBlockLayout::wordMovesUpOverACheckpoint()
     // line before: that line, in the stretch before, ends elsewhere now.
     Fixture fixture(latin(200 * 1024));
     LongBlockLayout &layout = *fixture.layout;
-    for (int position = 0; position < 64 * 1024; position += 997)
-        layout.layOutAt(position);
+    layout.layOutRange(0, 64 * 1024);
     int moved = 0;
     for (int stretch = 1; stretch <= 3; ++stretch) {
         const QList<LongBlockLayout::Line> lines = layout.laidOutLines();
