@@ -227,6 +227,29 @@ long_lines_rows() {
             fi
         done
     done
+    # From outside, as the other rows: the file shown in the title, and a
+    # key right after that (at the caret, at the start), or Ctrl+End and a
+    # key, until the title marks the document modified.
+    for file in lines10 line10m; do
+        for scenario in shown first-char end-char; do
+            for _ in $(seq "$runs"); do
+                cp "$work/$file.txt" "$work/edited.txt"
+                "$bench/xdrive" --dialog "$scenario" "$work/edited.txt" -- "$quillmere" \
+                    2>/dev/null >>"$l/x-$file-$scenario" ||
+                    { echo "failed: xdrive $scenario $file" >&2; exit 1; }
+                rm -rf "$XDG_CONFIG_HOME"
+            done
+        done
+    done
+    # The load of the 10 MB line with the longest time the window did not
+    # answer, and its stretches laid out alone (not yet used by the editor).
+    for _ in $(seq "$runs"); do
+        "$bench/documentbench" load "$work/line10m.txt" 2>/dev/null >>"$l/load-line10m"
+        rm -rf "$XDG_CONFIG_HOME"
+        "$bench/documentbench" load "$work/lines10.txt" 2>/dev/null >>"$l/load-lines10"
+        rm -rf "$XDG_CONFIG_HOME"
+        "$bench/editbench" stretches "$work/line10m.txt" 2>/dev/null >>"$l/stretches"
+    done
     echo "Quillmere long lines, $(date -u +%Y-%m-%d), $(nproc) cores, $runs runs each"
     echo "($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
     echo
@@ -249,6 +272,23 @@ long_lines_rows() {
             [ "$a" = "–" ] && [ "$b" = "–" ] && continue
             printf '| %s | %s | %s | %s |\n' "$label" "$name" "$a" "$b"
         done
+        if [ -s "$l/load-$file" ]; then
+            printf '| %s | load: first screen, ms | %s | |\n' "$label" "$(cell "$l/load-$file" 1 1)"
+            printf '| %s | load: longest unanswered, ms | %s | |\n' "$label" "$(cell "$l/load-$file" 2 1)"
+            printf '| %s | load: complete, ms | %s | |\n' "$label" "$(cell "$l/load-$file" 3 1)"
+            printf '| %s | load: peak memory, MB | %s | |\n' "$label" "$(cell "$l/load-$file" 4 1024)"
+        fi
+        for scenario in shown first-char end-char; do
+            [ -s "$l/x-$file-$scenario" ] || continue
+            printf '| %s | from outside: %s | %s | |\n' "$label" "$scenario" \
+                "$(cell "$l/x-$file-$scenario" 1 1)"
+        done
+    done
+    echo
+    echo "| one 10 MB line in stretches (LongBlockLayout alone, 760 px) | ms |"
+    echo "|---|---|"
+    for name in first-stretch-ms middle-stretch-ms middle-key-ms end-stretch-ms whole-layout-ms; do
+        echo "| $name | $(figure "$l/stretches" "$name" 1) |"
     done
 }
 
