@@ -28,9 +28,11 @@
 //                       until the whole file is in and drawn (complete-ms, or
 //                       "complete-percent" where it is not in after
 //                       LONG_LINES_LIMIT_S seconds, default 120); then one
-//                       character typed in the middle of the middle line
-//                       until drawn (key-middle-ms) and Ctrl+End and a
-//                       character until drawn (end-key-ms)
+//                       character typed at the caret (the start) until drawn,
+//                       twice (key-start-ms, key-start-again-ms), one in the
+//                       middle of the line that holds the document's middle
+//                       (key-middle-ms) and Ctrl+End and a character until
+//                       drawn (end-key-ms)
 //   stretches FILE      the lines of FILE's first line laid out in stretches
 //                       (LongBlockLayout, at 760 pixels): its first stretch
 //                       (first-stretch-ms), the one in its middle
@@ -330,7 +332,12 @@ int longLines(const QString &path)
     print("complete-ms", double(timer.nsecsElapsed()) / 1e6);
 
     QTextDocument *document = editor->document();
-    const QTextBlock middle = document->findBlockByNumber(document->blockCount() / 2);
+    // Right after the load, where the caret is (the start), as from outside.
+    print("key-start-ms", keyUntilDrawn(editor));
+    print("key-start-again-ms", keyUntilDrawn(editor));
+    // The middle of the line that holds the document's middle (in a file of
+    // one line, not the empty line after its line feed).
+    const QTextBlock middle = document->findBlock(document->characterCount() / 2);
     QTextCursor cursor(middle);
     cursor.setPosition(middle.position() + middle.length() / 2);
     editor->setTextCursor(cursor);

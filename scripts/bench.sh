@@ -265,7 +265,7 @@ long_lines_rows() {
         nbsp256) label="one 256 KiB line of words joined by no-break spaces" ;;
         letters256) label="one 256 KiB line of letters" ;;
         esac
-        for name in shown-ms complete-ms complete-percent key-middle-ms end-key-ms; do
+        for name in shown-ms complete-ms complete-percent key-start-ms key-start-again-ms key-middle-ms end-key-ms; do
             local a="–" b="–"
             [ -s "$l/ours-$file" ] && a=$(figure "$l/ours-$file" "$name" 1)
             [ -s "$l/base-$file" ] && b=$(figure "$l/base-$file" "$name" 1)
