@@ -251,8 +251,14 @@ bool DocumentLoader::appendStep(qsizetype most)
     // A line longer than the step goes in whole: its block is laid out whole
     // whenever its text changes, so appending it in steps would lay it out
     // again after every one of them.
-    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')) && !appending->pieces.isEmpty())
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')) && !appending->pieces.isEmpty()) {
         takeRestOfLine(&text);
+        // That holds the event loop while the line is laid out: what has
+        // come so far, and how far, are shown first.
+        editor->viewport()->repaint();
+        if (appending->statusBar)
+            appending->statusBar->repaint();
+    }
     ownChange = true;
     try {
         // In an edit block, the cursor leaves its position on screen for

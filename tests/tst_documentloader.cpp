@@ -310,15 +310,23 @@ void TestDocumentLoader::longLineGoesInWhole()
     // The changes that add text to the long line: the first screen may hold
     // its start, and then the rest comes.
     int changesInLine = 0;
+    bool drawnBeforeTheRest = false;
+    LoadWatch watch(*window, text.size());
     connect(editorOf(*window)->document(), &QTextDocument::contentsChange, this,
             [&](int from, int, int added) {
                 if (added > 0 && from >= before.size() && from < before.size() + line.size())
                     ++changesInLine;
+                if (added > DocumentLoader::firstScreenCharacters && from > 0)
+                    drawnBeforeTheRest = watch.drewPart();
             });
     QVERIFY(open(*window, path));
     QVERIFY(loaderOf(*window)->isBusy());
     QTRY_COMPARE_WITH_TIMEOUT(shownTitle(window.get()), titleFor(QStringLiteral("line.txt")),
                               loadTimeoutMs);
+    // The first screen was drawn before the rest of the line went in, which
+    // holds the event loop while the line is laid out.
+    QVERIFY(drawnBeforeTheRest);
+    QVERIFY(watch.partLength <= before.size() + DocumentLoader::firstScreenCharacters);
     QVERIFY(textOf(*window) == text);
     QVERIFY2(changesInLine >= 1 && changesInLine <= 2, qPrintable(QString::number(changesInLine)));
     QCOMPARE(editorOf(*window)->document()->blockCount(), int(text.count(QLatin1Char('\n'))) + 1);
