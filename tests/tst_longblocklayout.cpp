@@ -56,6 +56,16 @@ QString mixed(int size)
                       QStringLiteral(" "), size);
 }
 
+// Right-to-left runs with numbers, brackets and punctuation between them,
+// whose direction the text engine resolves from what lies around them.
+QString bidirectional(int size)
+{
+    return repeatedTo({QStringLiteral("مرحبا"), QStringLiteral("(123)"), QStringLiteral("بالعالم،"),
+                       QStringLiteral("-45.6%"), QStringLiteral("שלום!"), QStringLiteral("[עולם]"),
+                       QStringLiteral("x/y"), QStringLiteral("٣٤٥")},
+                      QStringLiteral(" "), size);
+}
+
 QString noBreakSpaces(int size)
 {
     return repeatedTo({QStringLiteral("joined"), QStringLiteral("by"), QStringLiteral("no-break"),
@@ -163,6 +173,8 @@ void TestLongBlockLayout::stretchesAreTheWholeLayout_data()
     QTest::newRow("Latin, in order") << latin(size) << false;
     QTest::newRow("Latin, the end first") << latin(size) << true;
     QTest::newRow("mixed scripts, the end first") << mixed(size) << true;
+    QTest::newRow("right-to-left runs with numbers, the end first")
+        << bidirectional(size / 2) << true;
     QTest::newRow("no-break spaces, the end first") << noBreakSpaces(size / 4) << true;
     QTest::newRow("letters without a break, the end first") << letters(size / 4) << true;
 }
