@@ -201,8 +201,103 @@ row() { # label target program-file floor-file peer-file column scale
         "$(ratio "$3" "$5" "$6" "$7")" "$2"
 }
 
+# `scripts/bench.sh long-lines`: one 10 MB line beside 10 MB of ordinary
+# lines, a 10 KB line, 100 lines of 100 KB and the 256 KiB paragraphs without
+# a break opportunity. BASELINE=path/to/editbench adds the same runs of
+# another build (the one before a change) as a column of its own.
+long_lines_rows() {
+    local l="$work/l"
+    mkdir -p "$l"
+    "$bench/documentbench" generate 10 "$work/lines10.txt"
+    "$bench/editbench" generate-words 10240 1 "$work/line10m.txt"
+    "$bench/editbench" generate-words 10 1 "$work/line10k.txt"
+    "$bench/editbench" generate-words 100 100 "$work/lines100k.txt"
+    "$bench/editbench" generate-nbsp 256 "$work/nbsp256.txt"
+    "$bench/documentbench" generate-line 256 "$work/letters256.txt"
+    local files="lines10 line10m line10k lines100k nbsp256 letters256"
+    for _ in $(seq "$runs"); do
+        for file in $files; do
+            "$bench/editbench" long-lines "$work/$file.txt" 2>/dev/null >>"$l/ours-$file" ||
+                { echo "failed: editbench long-lines $file" >&2; exit 1; }
+            rm -rf "$XDG_CONFIG_HOME"
+            if [ -n "${BASELINE:-}" ]; then
+                "$BASELINE" long-lines "$work/$file.txt" 2>/dev/null >>"$l/base-$file" ||
+                    { echo "failed: $BASELINE long-lines $file" >&2; exit 1; }
+                rm -rf "$XDG_CONFIG_HOME"
+            fi
+        done
+    done
+    # From outside, as the other rows: the file shown in the title, and a
+    # key right after that (at the caret, at the start), or Ctrl+End and a
+    # key, until the title marks the document modified.
+    for file in lines10 line10m; do
+        for scenario in shown first-char end-char; do
+            for _ in $(seq "$runs"); do
+                cp "$work/$file.txt" "$work/edited.txt"
+                "$bench/xdrive" --dialog "$scenario" "$work/edited.txt" -- "$quillmere" \
+                    2>/dev/null >>"$l/x-$file-$scenario" ||
+                    { echo "failed: xdrive $scenario $file" >&2; exit 1; }
+                rm -rf "$XDG_CONFIG_HOME"
+            done
+        done
+    done
+    # The load of the 10 MB line with the longest time the window did not
+    # answer, and its stretches laid out alone (not yet used by the editor).
+    for _ in $(seq "$runs"); do
+        "$bench/documentbench" load "$work/line10m.txt" 2>/dev/null >>"$l/load-line10m"
+        rm -rf "$XDG_CONFIG_HOME"
+        "$bench/documentbench" load "$work/lines10.txt" 2>/dev/null >>"$l/load-lines10"
+        rm -rf "$XDG_CONFIG_HOME"
+        "$bench/editbench" stretches "$work/line10m.txt" 2>/dev/null >>"$l/stretches"
+    done
+    echo "Quillmere long lines, $(date -u +%Y-%m-%d), $(nproc) cores, $runs runs each"
+    echo "($(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'))"
+    echo
+    echo "| file | measure, ms | Quillmere | before (BASELINE) |"
+    echo "|---|---|---|---|"
+    local file name label
+    for file in $files; do
+        case $file in
+        lines10) label="10 MB of ordinary lines" ;;
+        line10m) label="one 10 MB line with spaces" ;;
+        line10k) label="one 10 KB line" ;;
+        lines100k) label="100 lines of 100 KB" ;;
+        nbsp256) label="one 256 KiB line of words joined by no-break spaces" ;;
+        letters256) label="one 256 KiB line of letters" ;;
+        esac
+        for name in shown-ms complete-ms complete-percent key-start-ms key-start-again-ms key-middle-ms end-key-ms; do
+            local a="–" b="–"
+            [ -s "$l/ours-$file" ] && a=$(figure "$l/ours-$file" "$name" 1)
+            [ -s "$l/base-$file" ] && b=$(figure "$l/base-$file" "$name" 1)
+            [ "$a" = "–" ] && [ "$b" = "–" ] && continue
+            printf '| %s | %s | %s | %s |\n' "$label" "$name" "$a" "$b"
+        done
+        if [ -s "$l/load-$file" ]; then
+            printf '| %s | load: first screen, ms | %s | |\n' "$label" "$(cell "$l/load-$file" 1 1)"
+            printf '| %s | load: longest unanswered, ms | %s | |\n' "$label" "$(cell "$l/load-$file" 2 1)"
+            printf '| %s | load: complete, ms | %s | |\n' "$label" "$(cell "$l/load-$file" 3 1)"
+            printf '| %s | load: peak memory, MB | %s | |\n' "$label" "$(cell "$l/load-$file" 4 1024)"
+        fi
+        for scenario in shown first-char end-char; do
+            [ -s "$l/x-$file-$scenario" ] || continue
+            printf '| %s | from outside: %s | %s | |\n' "$label" "$scenario" \
+                "$(cell "$l/x-$file-$scenario" 1 1)"
+        done
+    done
+    echo
+    echo "| one 10 MB line in stretches (LongBlockLayout alone, 760 px) | ms |"
+    echo "|---|---|"
+    for name in first-stretch-ms middle-stretch-ms middle-key-ms end-stretch-ms whole-layout-ms; do
+        echo "| $name | $(figure "$l/stretches" "$name" 1) |"
+    done
+}
+
 if [ "${1:-}" = edits ]; then
     edits_rows
+    exit 0
+fi
+if [ "${1:-}" = long-lines ]; then
+    long_lines_rows
     exit 0
 fi
 

@@ -99,10 +99,46 @@ void DocumentLoader::takeText(qsizetype most, QString *text)
     }
 }
 
+void DocumentLoader::takeRestOfLine(QString *text)
+{
+    // Reserved at once: the line may run on through many pieces.
+    qsizetype size = 0;
+    for (qsizetype i = 0, from = takenOfFirstPiece; i < pieces.size(); ++i, from = 0) {
+        const QString &piece = pieces.at(i);
+        const qsizetype lineFeed = piece.indexOf(QLatin1Char('\n'), from);
+        size += (lineFeed >= 0 ? lineFeed + 1 : piece.size()) - from;
+        if (lineFeed >= 0)
+            break;
+    }
+    text->reserve(text->size() + size);
+    while (!pieces.isEmpty() && !text->endsWith(QLatin1Char('\n'))) {
+        const QString &piece = pieces.first();
+        const qsizetype lineFeed = piece.indexOf(QLatin1Char('\n'), takenOfFirstPiece);
+        const qsizetype count = (lineFeed >= 0 ? lineFeed + 1 : piece.size()) - takenOfFirstPiece;
+        text->append(QStringView(piece).mid(takenOfFirstPiece, count));
+        takenOfFirstPiece += count;
+        charactersDone += count;
+        if (takenOfFirstPiece == piece.size()) {
+            pieces.removeFirst();
+            takenOfFirstPiece = 0;
+        }
+    }
+}
+
 void DocumentLoader::appendStep(qsizetype most)
 {
     QString text;
     takeText(most, &text);
+    // A line longer than the step goes in whole: its block is laid out whole
+    // whenever its text changes, so appending it in steps would lay it out
+    // again after every one of them.
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')) && !pieces.isEmpty()) {
+        takeRestOfLine(&text);
+        // That holds the event loop while the line is laid out: what has
+        // come so far, and how far, are shown first.
+        emit progressed(percentDone());
+        editor->viewport()->repaint();
+    }
     appendingNow = true;
     // In an edit block, the cursor leaves its position on screen for later:
     // it would otherwise lay out the block it stands in, far below anything

@@ -57,6 +57,8 @@ signals:
 private:
     // Takes up to `most` characters of the text still to come.
     void takeText(qsizetype most, QString *text);
+    // Takes the rest of the line that `text` ends in, up to its line feed.
+    void takeRestOfLine(QString *text);
     void appendSlice();
     void appendStep(qsizetype most);
     void documentChanging(int from, int removed, int added);

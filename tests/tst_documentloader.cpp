@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -136,6 +137,8 @@ private slots:
     void piecesDecodeAsTheWhole();
     void largeFileLoadsBehindItsFirstScreen_data();
     void largeFileLoadsBehindItsFirstScreen();
+    void longLineGoesInWhole_data();
+    void longLineGoesInWhole();
     void smallFileLoadsAtOnce();
     void anotherDocumentEndsTheLoad_data();
     void anotherDocumentEndsTheLoad();
@@ -285,6 +288,58 @@ void TestDocumentLoader::largeFileLoadsBehindItsFirstScreen()
     QTest::keyClicks(editorOf(*window), QStringLiteral("q"));
     QVERIFY(document->isUndoAvailable());
     QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("large.txt"), true));
+}
+
+void TestDocumentLoader::longLineGoesInWhole_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("between short lines")
+        << QStringLiteral("a short line\n")
+        << QStringLiteral("\n") + QStringLiteral("a line after it\n").repeated(100);
+    QTest::newRow("the whole file, without a line end") << QString() << QString();
+}
+
+void TestDocumentLoader::longLineGoesInWhole()
+{
+    // A line longer than the first screen, over several pieces: its block is
+    // laid out whole after every change, so the rest of it must go in at
+    // once, and not in steps that each lay the growing line out again.
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QString line;
+    for (int i = 0;
+         line.size() < DocumentLoader::atOnceCharacters + 3 * DocumentSession::pieceBytes; ++i)
+        line += QStringLiteral("word%1 naïve Grüße 東京 ").arg(i);
+    const QString text = before + line + after;
+    const QString path = pathOf(QStringLiteral("line.txt"));
+    QVERIFY(writeBytes(path, utf8(text)));
+    QVERIFY(text.size() > DocumentLoader::atOnceCharacters);
+
+    // The changes that add text to the long line: the first screen may hold
+    // its start, and then the rest comes.
+    int changesInLine = 0;
+    bool drawnBeforeTheRest = false;
+    LoadWatch watch(*window, text.size());
+    connect(editorOf(*window)->document(), &QTextDocument::contentsChange, this,
+            [&](int from, int, int added) {
+                if (added > 0 && from >= before.size() && from < before.size() + line.size())
+                    ++changesInLine;
+                if (added > DocumentLoader::firstScreenCharacters && from > 0)
+                    drawnBeforeTheRest = watch.drewPart();
+            });
+    QVERIFY(open(*window, path));
+    QVERIFY(sessionOf(*window)->isLoading());
+    QTRY_VERIFY_WITH_TIMEOUT(!sessionOf(*window)->isLoading(), loadTimeoutMs);
+    QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("line.txt")));
+    // The first screen was drawn before the rest of the line went in, which
+    // holds the event loop while the line is laid out.
+    QVERIFY(drawnBeforeTheRest);
+    QVERIFY(watch.partLength <= before.size() + DocumentLoader::firstScreenCharacters);
+    QVERIFY(textOf(*window) == text);
+    QVERIFY2(changesInLine >= 1 && changesInLine <= 2, qPrintable(QString::number(changesInLine)));
+    QCOMPARE(editorOf(*window)->document()->blockCount(), int(text.count(QLatin1Char('\n'))) + 1);
 }
 
 void TestDocumentLoader::smallFileLoadsAtOnce()
