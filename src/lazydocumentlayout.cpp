@@ -271,7 +271,7 @@ void LazyDocumentLayout::ensureLaidOut(const QTextBlock &block) const
 void LazyDocumentLayout::recordChange(qreal y, qreal before, qreal after) const
 {
     sizeChanged = true;
-    if (compensating && y < top) {
+    if (keepingViewTop && y < top) {
         // What follows this block keeps its place on screen.
         if (y + before > top)
             movedFrom = movedFrom < 0 ? y : qMin(movedFrom, y);
@@ -315,7 +315,7 @@ void LazyDocumentLayout::announceSize()
 LazyDocumentLayout::View LazyDocumentLayout::layOutView(qreal requestedTop, qreal height)
 {
     viewHeight = height;
-    compensating = true;
+    keepingViewTop = true;
     // The view keeps its distance from the text that was on screen however
     // the text above that is corrected: the requested top moves with it.
     const qreal offset = requestedTop - top;
@@ -345,7 +345,7 @@ LazyDocumentLayout::View LazyDocumentLayout::layOutView(qreal requestedTop, qrea
         if (top == anchor)
             break;
     }
-    compensating = false;
+    keepingViewTop = false;
     const qreal anchor = top;
     top = qMax<qreal>(0, top + offset);
     return View{top, anchor - top, moved};
@@ -356,7 +356,7 @@ void LazyDocumentLayout::prepareForPageStep(const QTextBlock &cursorBlock, bool 
     if (!cursorBlock.isValid())
         return;
     viewHeight = height;
-    compensating = true;
+    keepingViewTop = true;
     const Direction direction = down ? Forwards : Backwards;
     // The cursor moves a line at a time until it has gone a view's height;
     // a little more is laid out, so that the block it stops in has laid-out
@@ -381,7 +381,7 @@ void LazyDocumentLayout::prepareForPageStep(const QTextBlock &cursorBlock, bool 
         if (block.isValid() && blockTop(block.blockNumber()) + heightOf(block) < 2 * height)
             layOutStretch(block, Backwards, 0, unlimitedWidth);
     }
-    compensating = false;
+    keepingViewTop = false;
 }
 
 QSizeF LazyDocumentLayout::documentSize() const
@@ -408,8 +408,8 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock &block) const
     const int number = block.blockNumber();
     const bool alone = !isLaidOut(number) && !isLaidOut(number - 1) && !isLaidOut(number + 1) &&
                        number < heights.size();
-    const bool wasCompensating = compensating;
-    compensating = true;
+    const bool wasKeepingViewTop = keepingViewTop;
+    keepingViewTop = true;
     ensureLaidOut(block);
     if (alone) {
         // A block asked about with nothing laid out beside it (the cursor's,
@@ -419,7 +419,7 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock &block) const
         layOutStretch(block.next(), Forwards, 0, neighbourhood());
         ensureLaidOut(block); // corrections above it have moved it
     }
-    compensating = wasCompensating;
+    keepingViewTop = wasKeepingViewTop;
     const QTextLayout *layout = block.layout();
     QRectF rect = layout->boundingRect();
     rect.moveTopLeft(layout->position());
@@ -428,8 +428,8 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock &block) const
 
 int LazyDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accuracy) const
 {
-    const bool wasCompensating = compensating;
-    compensating = true;
+    const bool wasKeepingViewTop = keepingViewTop;
+    keepingViewTop = true;
     QTextDocument *doc = document();
     int number = heights.indexAt(point.y() - margin());
     QTextBlock block = doc->findBlockByNumber(number);
@@ -453,7 +453,7 @@ int LazyDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accura
             --number;
         }
     }
-    compensating = wasCompensating;
+    keepingViewTop = wasKeepingViewTop;
     const QTextLayout *layout = block.layout();
     const QRectF text = layout->boundingRect().translated(layout->position());
     int position = block.position();
@@ -492,7 +492,7 @@ int LazyDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accura
 
 void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 {
-    compensating = true;
+    keepingViewTop = true;
     QTextDocument *doc = document();
     // Nothing is drawn in the margins, as with the toolkit's layout.
     const QSizeF size = documentSize();
@@ -581,14 +581,14 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
                                cursorWidth);
         }
     }
-    compensating = false;
+    keepingViewTop = false;
 }
 
 void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
     Q_UNUSED(charsRemoved);
     QTextDocument *doc = document();
-    compensating = false;
+    keepingViewTop = false;
     const qreal oldTotal = heights.total();
     const qreal oldWidth = documentSize().width();
     const int blockCount = doc->blockCount();
@@ -699,7 +699,7 @@ void LazyDocumentLayout::refreshEstimates()
     // stretch changed above the view moves the view's top with it.
     QElapsedTimer budget;
     budget.start();
-    compensating = true;
+    keepingViewTop = true;
     int number = refreshFrom;
     const int start = number;
     qreal y = blockTop(number);
@@ -720,7 +720,7 @@ void LazyDocumentLayout::refreshEstimates()
             break;
     }
     heights.compactRange(start, number - 1);
-    compensating = false;
+    keepingViewTop = false;
     refreshFrom = block.isValid() && number < heights.size() ? number : -1;
     if (refreshFrom >= 0)
         refreshTimer.start();
@@ -736,7 +736,7 @@ void LazyDocumentLayout::keepViewAfterRelayout(int anchorBlock, qreal anchorOffs
     // down, that would cost in proportion to the text above; there the view
     // keeps the block at its top, at the same distance into it, so that a
     // resize and back comes back to the same text.
-    compensating = false;
+    keepingViewTop = false;
     const qreal height = neighbourhood();
     if (top <= stepViews * height) {
         layOutStretch(document()->firstBlock(), Forwards, 0, top + height);

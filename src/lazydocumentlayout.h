@@ -149,7 +149,9 @@ private:
 
     mutable qreal top = 0; // the view's top as corrections move it
     qreal shownTop = 0;    // the view's top the editor last showed
-    mutable bool compensating = false;
+    // Set while what corrections change above the view moves its top with
+    // them, so that the text on screen stays where it is.
+    mutable bool keepingViewTop = false;
     mutable bool sizeChanged = false;
     mutable qreal movedFrom = -1; // the highest y whose text moved, or -1
 };

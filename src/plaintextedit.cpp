@@ -157,7 +157,7 @@ void PlainTextEdit::applyCorrections()
         return;
     QScrollBar *bar = verticalScrollBar();
     const int target = qRound(correction.top);
-    following = true;
+    viewFollowsCorrection = true;
     // The scroll range must hold the new top before the view moves there.
     if (target < bar->value())
         bar->setValue(target);
@@ -172,7 +172,7 @@ void PlainTextEdit::applyCorrections()
         }
     }
     bar->setValue(target);
-    following = false;
+    viewFollowsCorrection = false;
     layout->setViewTop(bar->value());
     if (bar->value() != target) {
         // Held by the end of the range: the text on screen moved after all.
@@ -223,7 +223,7 @@ void PlainTextEdit::keyPressEvent(QKeyEvent *event)
 void PlainTextEdit::scrollContentsBy(int dx, int dy)
 {
     LazyDocumentLayout *layout = lazyLayout();
-    if (following)
+    if (viewFollowsCorrection)
         return;
     if (!layout)
         return QTextEdit::scrollContentsBy(dx, dy);

@@ -59,7 +59,7 @@ private:
 
     // Set while the view follows a correction: the text on screen has not
     // moved, so no pixels may be scrolled.
-    bool following = false;
+    bool viewFollowsCorrection = false;
     // The document's width as last drawn.
     qreal shownWidth = 0;
     // The selection as last drawn.
