@@ -549,8 +549,12 @@ void Job::decodeStretches()
         const qsizetype next = nextStretch.fetch_add(1);
         if (next >= stretchCount || halted())
             return;
+        // The last stretch goes first: a file cut short or damaged at its
+        // end, the most common fault, is then refused while the others have
+        // hardly begun.
+        const qsizetype index = next == 0 ? stretchCount - 1 : next - 1;
         try {
-            decodeStretch(next);
+            decodeStretch(index);
         } catch (const std::bad_alloc &) {
             fail(Failure::Memory);
             return;
