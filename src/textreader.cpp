@@ -39,6 +39,16 @@ constexpr qsizetype growthStep = 8 * 1024 * 1024;
 constexpr qsizetype shortestStretch = 256 * 1024;
 constexpr qsizetype stretchesPerThread = 4;
 
+// pread, again where a signal cut it short before anything was read.
+ssize_t readAt(int descriptor, char *to, size_t count, qsizetype offset)
+{
+    for (;;) {
+        const ssize_t n = ::pread(descriptor, to, count, off_t(offset));
+        if (n >= 0 || errno != EINTR)
+            return n;
+    }
+}
+
 qsizetype codeUnitSize(Encoding encoding)
 {
     switch (encoding) {
@@ -441,11 +451,9 @@ bool Job::readBlock(qsizetype block)
     const qsizetype wanted = qMin(ContentDigest::blockSize, buffer.length - from);
     qsizetype filled = 0;
     while (filled < wanted) {
-        const ssize_t n = ::pread(descriptor, buffer.data + from + filled, size_t(wanted - filled),
-                                  from + filled);
+        const ssize_t n =
+            readAt(descriptor, buffer.data + from + filled, size_t(wanted - filled), from + filled);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             fail(Failure::System, errno);
             return false;
         }
@@ -487,10 +495,8 @@ bool Job::readRest()
             }
         }
         const size_t wanted = size_t(qMin(buffer.length - done, growthStep));
-        const ssize_t n = ::pread(descriptor, buffer.data + done, wanted, done);
+        const ssize_t n = readAt(descriptor, buffer.data + done, wanted, done);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             fail(Failure::System, errno);
             return false;
         }
