@@ -187,18 +187,20 @@ void DocumentSession::settle()
                 break;
             }
             readings.pop_back();
-            if (newest->reason.isEmpty())
-                continue;
             QString reason = newest->reason;
             if (readings.empty()) {
+                // Nothing chosen is coming: the document shown takes keys
+                // again, and those typed for the refused file are dropped.
                 editor->setReadOnly(wasReadOnly);
                 if (!held.empty()) {
-                    dropHeld();
+                    held.clear();
                     reason = FileMessages::typedInputDropped(reason);
                 }
                 showStatus();
             }
-            emit refused(newest->path, reason);
+            // A read that was stopped has nothing to say.
+            if (!newest->reason.isEmpty())
+                emit refused(newest->path, reason);
         }
     } while (settleAgain);
     settling = false;
@@ -302,11 +304,6 @@ void DocumentSession::runHeld()
     }
     running = false;
     showStatus();
-}
-
-void DocumentSession::dropHeld()
-{
-    held.clear();
 }
 
 void DocumentSession::showStatus()

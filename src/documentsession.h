@@ -131,7 +131,6 @@ private:
     void show(const std::shared_ptr<Reading> &reading);
     void complete();
     void runHeld();
-    void dropHeld();
     void showStatus();
     void stopReading();
     bool waitsForText(const Held &held) const;
