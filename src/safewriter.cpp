@@ -302,6 +302,11 @@ bool SafeWriter::open(const FileIdentity &approved)
     // what the user agreed to write through.
     if (target != approved.target)
         return fail(changedReason());
+    // Nor is another folder put in the place of the one it was in.
+    folderDevice = approved.folderDevice;
+    folderInode = approved.folderInode;
+    if (!folderUnchanged())
+        return false;
 
     struct stat status;
     if (::lstat(target.constData(), &status) != 0) {
@@ -434,8 +439,23 @@ int SafeWriter::restoreSetIdBits() const
 // new content takes the old one's place would be lost without a word. A
 // file that is gone meanwhile is simply written anew; a link in its place
 // is a change.
+bool SafeWriter::folderUnchanged()
+{
+    if (folderInode == 0)
+        return true;
+    struct stat status;
+    if (::stat(FileIdentity::folderOf(target).constData(), &status) != 0)
+        return fail(errno);
+    return (quint64(status.st_dev) == folderDevice && quint64(status.st_ino) == folderInode) ||
+           fail(FileMessages::folderReplaced());
+}
+
 bool SafeWriter::targetUnchanged(bool throughDescriptor)
 {
+    // By name, the file is found through its folder, which must still be
+    // the one it was in.
+    if (!throughDescriptor && !folderUnchanged())
+        return false;
     struct stat status;
     if (throughDescriptor ? ::fstat(descriptor, &status) != 0
                           : ::lstat(target.constData(), &status) != 0)

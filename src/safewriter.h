@@ -76,6 +76,7 @@ private:
     bool openReplacement();
     int copyMetadataTo(int descriptor) const;
     int restoreSetIdBits() const;
+    bool folderUnchanged();
     bool targetUnchanged(bool throughDescriptor);
     bool nameReplacement();
     bool writeReplacement(const QByteArray &bytes);
@@ -102,6 +103,10 @@ private:
     bool overwriting = false;
     // The target when the save began; it does not exist for a new file.
     FileIdentity expected;
+    // The folder the target's name is in, as the user agreed to write it;
+    // 0 where it was not known.
+    quint64 folderDevice = 0;
+    quint64 folderInode = 0;
     QString error;
     QString remark;
     FileIdentity written;

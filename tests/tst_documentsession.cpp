@@ -279,6 +279,9 @@ void TestDocumentSession::saveRefusesWhatIsNoLongerTheFile_data()
     QTest::newRow("its folder swapped, the file not in the other")
         << "folder, no file"
         << "The file's folder has been replaced by another since it was opened or saved";
+    QTest::newRow("its folder swapped after the check, while a question is open")
+        << "folder after the check"
+        << "The file's folder has been replaced by another since it was opened or saved";
 }
 
 void TestDocumentSession::saveRefusesWhatIsNoLongerTheFile()
@@ -294,6 +297,9 @@ void TestDocumentSession::saveRefusesWhatIsNoLongerTheFile()
     editor->insertPlainText(QStringLiteral("edited "));
 
     const QString theirs = pathOf(QStringLiteral("theirs/doc.txt"));
+    const bool afterTheCheck = change == QLatin1String("folder after the check");
+    if (afterTheCheck)
+        QCOMPARE(session->checkSave(path).kind, DocumentSession::Check::Go);
     if (change == QLatin1String("fifo")) {
         QVERIFY(QFile::remove(path));
         QVERIFY(::mkfifo(path8(path).constData(), 0600) == 0);
@@ -305,6 +311,14 @@ void TestDocumentSession::saveRefusesWhatIsNoLongerTheFile()
         QVERIFY(QFile::link(pathOf(QStringLiteral("theirs")), pathOf(QStringLiteral("mine"))));
     }
 
+    if (afterTheCheck) {
+        // The save holds to the folder the check saw.
+        QString why;
+        QVERIFY(!session->openForWriting(path, &why));
+        QCOMPARE(why, reason);
+        QVERIFY(!QFile::exists(theirs));
+        return;
+    }
     const DocumentSession::Check check = session->checkSave(path);
     QCOMPARE(check.kind, DocumentSession::Check::Refuse);
     QCOMPARE(check.text, reason);
