@@ -61,6 +61,9 @@ public:
     // Whether a chosen file has not been shown yet or its text is still
     // coming in.
     bool isLoading() const;
+    // Whether a chosen file has not been shown yet. The document shown is
+    // then finished with: the user answered for its changes before choosing.
+    bool isReading() const { return !readings.empty(); }
     // Runs `command` now when the whole text is in, or else once it is,
     // after what was held before it; `name` says in the status bar what
     // waits. A command of a name that already waits is not added again.

@@ -146,7 +146,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr)
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     DocumentSession *session = sessionOf(editor);
-    if (session->isLoading() && editor->document()->isModified()) {
+    if (session->isLoading() && !session->isReading() && editor->document()->isModified()) {
         // Only the whole text is saved: the save waits for it, and the
         // window closes once it is made.
         const QMessageBox::StandardButton answer = askToSaveChanges(this);
@@ -358,7 +358,9 @@ void MainWindow::storeWindowSettings()
 
 bool MainWindow::promptToSave()
 {
-    if (!editor->document()->isModified())
+    // While a chosen file is read, the document shown is one the user has
+    // already answered for: nothing is asked about it again.
+    if (!editor->document()->isModified() || sessionOf(editor)->isReading())
         return true;
     const QMessageBox::StandardButton answer = askToSaveChanges(this);
     if (answer == QMessageBox::Save)

@@ -153,6 +153,8 @@ private slots:
     void keysTypedForARefusedFileAreDroppedAndSaid();
     void refusedFileLeavesAFileStillBeingRead();
     void stuckReadDoesNotKeepTheProcess();
+    void nothingIsAskedAgainWhileTheChosenFileIsRead_data();
+    void nothingIsAskedAgainWhileTheChosenFileIsRead();
     void memoryLimitTakesWhatFitsAndRefusesTheRest_data();
     void memoryLimitTakesWhatFitsAndRefusesTheRest();
     void drawsAsTheToolkitDuringTheLoad();
@@ -721,6 +723,41 @@ void TestDocumentLoader::refusedFileLeavesAFileStillBeingRead()
     QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("first.txt")));
     QVERIFY(textOf(*window) == text);
     QVERIFY(!editorOf(*window)->document()->isModified());
+}
+
+void TestDocumentLoader::nothingIsAskedAgainWhileTheChosenFileIsRead_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("close") << "close";
+    QTest::newRow("New") << "newFile";
+}
+
+// The unsaved changes were answered for before the file was chosen: until it
+// is shown, closing the window or New asks nothing more.
+void TestDocumentLoader::nothingIsAskedAgainWhileTheChosenFileIsRead()
+{
+    QFETCH(QString, command);
+    const QString path = pathOf(QStringLiteral("large.txt"));
+    QVERIFY(writeBytes(path, utf8(largeText(11))));
+    editorOf(*window)->insertPlainText(QStringLiteral("unsaved"));
+    sessionOf(*window)->setReadingWait(0);
+    ModalAnswer discard(
+        {ModalAnswer::clickButton(QMessageBox::Discard), ModalAnswer::chooseFile(path)});
+    QMetaObject::invokeMethod(window.get(), "open");
+    QVERIFY(discard.answered());
+    QVERIFY(sessionOf(*window)->isReading());
+    QVERIFY(editorOf(*window)->document()->isModified());
+
+    ModalAnswer none;
+    if (command == QLatin1String("close")) {
+        QVERIFY(window->close());
+    } else {
+        QMetaObject::invokeMethod(window.get(), "newFile");
+        QCOMPARE(shownTitle(window.get()), titleFor(QStringLiteral("untitled.txt")));
+        QCOMPARE(textOf(*window), QString());
+        QVERIFY(!sessionOf(*window)->isLoading());
+    }
+    QVERIFY(none.answered());
 }
 
 // A read that never returns (a file system that no longer answers) neither
