@@ -33,6 +33,7 @@
 #include "filefixtures.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
+#include "processstatus.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -59,17 +60,6 @@ namespace {
 DocumentSession *sessionOf(MainWindow &window)
 {
     return DocumentSession::of(TestSupport::editorOf(window)->document());
-}
-
-long peakKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return -1;
 }
 
 int report(qint64 nanoseconds)

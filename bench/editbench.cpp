@@ -46,6 +46,7 @@
 #include "longblocklayout.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
+#include "processstatus.h"
 #include "testsupport.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -73,18 +74,6 @@
 #include <string>
 
 namespace {
-
-long statusKilobytes(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::string prefix = std::string(field) + ":";
-    while (std::getline(status, line)) {
-        if (line.rfind(prefix, 0) == 0)
-            return std::strtol(line.c_str() + prefix.size(), nullptr, 10);
-    }
-    return -1;
-}
 
 void print(const char *name, double value)
 {

@@ -19,6 +19,7 @@
 #include "documentfile.h"
 #include "documentsession.h"
 #include "filefixtures.h"
+#include "processstatus.h"
 #include "textreader.h"
 
 #include <QCoreApplication>
@@ -37,17 +38,6 @@
 #include <vector>
 
 namespace {
-
-long peakKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return -1;
-}
 
 int report(qint64 nanoseconds, bool accepted)
 {
