@@ -39,9 +39,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QTest>
 #include <QTextDocument>
@@ -104,14 +102,9 @@ qint64 openTimed(MainWindow &window, const QString &path, QElapsedTimer &timer,
                 loaded();
         }
     });
-    ModalAnswer answer([&timer, path](QWidget *widget) {
-        auto *dialog = qobject_cast<QFileDialog *>(widget);
-        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
-        // The read starts once the dialog is gone: getOpenFileName() returns
-        // right after, and the dialog's own teardown is no part of the read.
-        QObject::connect(dialog, &QObject::destroyed, [&timer] { timer.start(); });
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    // The read starts once the dialog is gone: getOpenFileName() returns
+    // right after, and the dialog's own teardown is no part of the read.
+    ModalAnswer answer(ModalAnswer::chooseFile(path, [&timer] { timer.start(); }));
     QMetaObject::invokeMethod(&window, "open");
     if (!answer.answered() || elapsed < 0)
         qFatal("the file was not opened");
@@ -242,15 +235,10 @@ int main(int argc, char **argv)
             if (complete < 0)
                 complete = timer.nsecsElapsed();
         });
-        ModalAnswer answer([&](QWidget *widget) {
-            auto *dialog = qobject_cast<QFileDialog *>(widget);
-            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
-            QObject::connect(dialog, &QObject::destroyed, [&] {
-                timer.start();
-                lateness.start();
-            });
-            QMetaObject::invokeMethod(dialog, "accept");
-        });
+        ModalAnswer answer(ModalAnswer::chooseFile(path, [&] {
+            timer.start();
+            lateness.start();
+        }));
         QMetaObject::invokeMethod(&window, "open");
         while (complete < 0)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

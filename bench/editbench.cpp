@@ -54,9 +54,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
@@ -297,12 +295,7 @@ int longLines(const QString &path)
             shown = timer.nsecsElapsed();
     });
     editor->viewport()->installEventFilter(&firstPaint);
-    ModalAnswer answer([&timer, path](QWidget *widget) {
-        auto *dialog = qobject_cast<QFileDialog *>(widget);
-        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
-        QObject::connect(dialog, &QObject::destroyed, [&timer] { timer.start(); });
-        QMetaObject::invokeMethod(dialog, "accept");
-    });
+    ModalAnswer answer(ModalAnswer::chooseFile(path, [&timer] { timer.start(); }));
     QMetaObject::invokeMethod(&window, "open");
     const qint64 limit = qEnvironmentVariableIntValue("LONG_LINES_LIMIT_S") > 0
                              ? qEnvironmentVariableIntValue("LONG_LINES_LIMIT_S") * 1000LL

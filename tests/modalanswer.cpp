@@ -113,6 +113,14 @@ ModalAnswer::Answer ModalAnswer::chooseFile(const QString &path)
     };
 }
 
+ModalAnswer::Answer ModalAnswer::chooseFile(const QString &path, std::function<void()> gone)
+{
+    return [path, gone](QWidget *widget) {
+        QObject::connect(widget, &QObject::destroyed, gone);
+        chooseFile(path)(widget);
+    };
+}
+
 ModalAnswer::Answer ModalAnswer::cancelDialog()
 {
     return [](QWidget *widget) {

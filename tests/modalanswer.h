@@ -45,6 +45,9 @@ public:
     static Answer clickButton(int standardButton);
     static Answer pressEscape();
     static Answer chooseFile(const QString &path);
+    // The same, calling `gone` once the dialog has gone, which is when the
+    // program goes on with the file: benchmarks time from there.
+    static Answer chooseFile(const QString &path, std::function<void()> gone);
     static Answer cancelDialog();
 
 private:
