@@ -1,5 +1,7 @@
 #include "lazydocumentlayout.h"
 
+#include "longblocklayout.h"
+
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -12,8 +14,23 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
+
+// The stretches of a long paragraph, kept with its block: the document
+// deletes them with the block.
+class Stretches : public QTextBlockUserData
+{
+public:
+    std::unique_ptr<LongBlockLayout> layout;
+};
+
+Stretches *stretchesData(const QTextBlock &block)
+{
+    return block.isValid() ? dynamic_cast<Stretches *>(block.userData()) : nullptr;
+}
 
 // The width given to a line that does not wrap, wider than any text: the
 // text engine clamps it to its own largest width (about 8 million pixels),
@@ -65,6 +82,69 @@ bool sameOption(const QTextOption &a, const QTextOption &b)
            a.flags() == b.flags() && a.tabStopDistance() == b.tabStopDistance() &&
            a.tabs() == b.tabs() && a.textDirection() == b.textDirection() &&
            a.useDesignMetrics() == b.useDesignMetrics();
+}
+
+// Draws the lines of `layout`, whose text starts at `position` in the
+// document, as the toolkit's layout draws a block: its lines hold `length`
+// characters, the paragraph's separator among them where they end it.
+void drawLines(QPainter *painter, const QAbstractTextDocumentLayout::PaintContext &context,
+               QTextLayout *layout, int position, int length, const QRectF &reach,
+               const QRectF &selectionArea, int cursorWidth)
+{
+    QList<QTextLayout::FormatRange> ranges;
+    for (const auto &selection : context.selections) {
+        const int start = selection.cursor.selectionStart() - position;
+        const int end = selection.cursor.selectionEnd() - position;
+        const int at = selection.cursor.position() - position;
+        QTextLayout::FormatRange range;
+        range.format = selection.format;
+        if (start < length && end > 0 && end > start) {
+            range.start = start;
+            range.length = end - start;
+            ranges << range;
+        } else if (!selection.cursor.hasSelection() &&
+                   selection.format.hasProperty(QTextFormat::FullWidthSelection) && at >= 0 &&
+                   at < length) {
+            // A whole line, marked by a cursor in it.
+            const QTextLine line = layout->lineForTextPosition(at);
+            range.start = line.textStart();
+            range.length = line.textLength();
+            if (range.start + range.length == length - 1)
+                ++range.length;
+            ranges << range;
+        }
+    }
+    // The text engine draws a line it has been asked about (where a
+    // position stands, what a point hits) otherwise than a line never
+    // asked: a tab after a line start that lies past a long cluster
+    // moves. Every line drawn is asked first, so that what is drawn
+    // never depends on the questions asked before.
+    for (int i = 0; i < layout->lineCount(); ++i) {
+        const QTextLine line = layout->lineAt(i);
+        const qreal y = layout->position().y() + line.y();
+        if (y > reach.bottom())
+            break;
+        if (y + line.height() >= reach.top())
+            line.cursorToX(line.textStart());
+    }
+    const QPen pen = painter->pen();
+    painter->setPen(context.palette.color(QPalette::Text));
+    // With a selection among the lines drawn, the text engine clips the
+    // block to its box. Which lines those are follows the area given, as
+    // the toolkit's layout gives it for the whole view: the view's, also
+    // where only a part of it is repainted, so that the part is drawn as
+    // the rest.
+    layout->draw(painter, QPointF(0, 0), ranges, ranges.isEmpty() ? reach : selectionArea);
+    painter->setPen(pen);
+
+    if (context.cursorPosition >= position && context.cursorPosition < position + length) {
+        layout->drawCursor(painter, QPointF(0, 0), context.cursorPosition - position, cursorWidth);
+    } else if (context.cursorPosition < -1 && !layout->preeditAreaText().isEmpty()) {
+        // Inside the text an input method is composing.
+        layout->drawCursor(painter, QPointF(0, 0),
+                           layout->preeditAreaPosition() - (context.cursorPosition + 2),
+                           cursorWidth);
+    }
 }
 
 } // namespace
@@ -147,11 +227,12 @@ void LazyDocumentLayout::clearLaidOut()
     for (const int number : laidOut) {
         QTextBlock block = document()->findBlockByNumber(number);
         block.clearLayout();
+        dropStretches(block);
         heights.set(number, estimatedHeight(block), false);
     }
 }
 
-void LazyDocumentLayout::layOutLines(const QTextBlock &block) const
+QTextOption LazyDocumentLayout::optionFor(const QTextBlock &block) const
 {
     const QTextDocument *doc = document();
     const QTextBlockFormat format = block.blockFormat();
@@ -169,6 +250,132 @@ void LazyDocumentLayout::layOutLines(const QTextBlock &block) const
     option.setAlignment(QStyle::visualAlignment(direction, alignment));
     if (format.nonBreakableLines() || doc->pageSize().width() < 0)
         option.setWrapMode(QTextOption::ManualWrap);
+    return option;
+}
+
+bool LazyDocumentLayout::wantsStretches(const QTextBlock &block) const
+{
+    if (block.length() <= longBlockCharacters || !block.isVisible() ||
+        lineWidth() >= unlimitedWidth)
+        return false;
+    const QTextOption::WrapMode mode = optionFor(block).wrapMode();
+    return mode != QTextOption::NoWrap && mode != QTextOption::ManualWrap;
+}
+
+bool LazyDocumentLayout::isInStretches(const QTextBlock &block) const
+{
+    return stretchesData(block) != nullptr;
+}
+
+const LongBlockLayout *LazyDocumentLayout::stretchesOf(const QTextBlock &block) const
+{
+    const Stretches *data = stretchesData(block);
+    return data ? data->layout.get() : nullptr;
+}
+
+LongBlockLayout *LazyDocumentLayout::stretchesFor(const QTextBlock &block) const
+{
+    Stretches *data = stretchesData(block);
+    if (data && data->layout->length() == block.length() - 1)
+        return data->layout.get();
+    const QTextBlock handle = block;
+    const QTextDocument *doc = document();
+    auto source = [doc, handle](int from, int length) {
+        // A character at a time: a cursor placed in the block would have the
+        // text engine analyse the whole paragraph, and the block's text is
+        // all of it.
+        QString text(length, Qt::Uninitialized);
+        const int start = handle.position() + from;
+        for (int i = 0; i < length; ++i)
+            text[i] = doc->characterAt(start + i);
+        return text;
+    };
+    auto made = std::make_unique<Stretches>();
+    made->layout = std::make_unique<LongBlockLayout>(
+        source, block.length() - 1, document()->defaultFont(), optionFor(block), lineWidth());
+    LongBlockLayout *layout = made->layout.get();
+    QTextBlock(block).setUserData(made.release());
+    return layout;
+}
+
+void LazyDocumentLayout::dropStretches(QTextBlock block)
+{
+    if (block.isValid() && block.userData())
+        block.setUserData(nullptr);
+}
+
+void LazyDocumentLayout::takeStretchHeights(const QTextBlock &block) const
+{
+    const Stretches *data = stretchesData(block);
+    const int number = block.blockNumber();
+    if (!data || number >= heights.size())
+        return;
+    const qreal before = heights.at(number);
+    const qreal after = data->layout->height();
+    const qreal changedFrom = data->layout->takeChangedFrom();
+    if (before != after) {
+        const qreal y = blockTop(number);
+        heights.set(number, after, true);
+        recordChange(y + qMax<qreal>(0, changedFrom), before, after);
+    } else if (!heights.isLaidOut(number)) {
+        heights.setLaidOut(number, true);
+    }
+}
+
+void LazyDocumentLayout::changeStretches(const QTextBlock &block,
+                                         const std::function<void(LongBlockLayout *)> &change) const
+{
+    const int number = block.blockNumber();
+    LongBlockLayout *stretches = stretchesFor(block);
+    const qreal blockY = blockTop(number);
+    // Where the view's top lies in a line laid out, that line is what stays
+    // on screen: what changes above it moves the top with it, what changes
+    // below does not.
+    LongBlockLayout::Span anchor;
+    anchor.start = -1;
+    if (keepingViewTop && number < heights.size() && top > blockY &&
+        top < blockY + heights.at(number)) {
+        anchor = stretches->lineAtHeight(top - blockY);
+        if (anchor.start >= 0 &&
+            (anchor.y > top - blockY || anchor.y + anchor.advance <= top - blockY))
+            anchor.start = -1;
+    }
+    change(stretches);
+    if (anchor.start < 0 || number >= heights.size())
+        return takeStretchHeights(block);
+    const LongBlockLayout::Span moved = stretches->laidOutLineAt(anchor.start);
+    if (moved.start != anchor.start)
+        return takeStretchHeights(block);
+    stretches->takeChangedFrom();
+    const qreal before = heights.at(number);
+    const qreal after = stretches->height();
+    if (before != after) {
+        heights.set(number, after, true);
+        sizeChanged = true;
+    }
+    if (moved.y != anchor.y) {
+        top += moved.y - anchor.y;
+        // Below the line at the top, lines may have come in for estimates.
+        movedFrom = movedFrom < 0 ? top : qMin(movedFrom, top);
+    } else if (before != after) {
+        const qreal y = top + moved.advance;
+        movedFrom = movedFrom < 0 ? y : qMin(movedFrom, y);
+    }
+}
+
+void LazyDocumentLayout::layOutStretchesBetween(const QTextBlock &block, qreal from, qreal to) const
+{
+    if (!isInStretches(block))
+        return;
+    const qreal blockY = blockTop(block.blockNumber());
+    changeStretches(block, [=](LongBlockLayout *stretches) {
+        stretches->layOutBetween(from - blockY, to - blockY);
+    });
+}
+
+void LazyDocumentLayout::layOutLines(const QTextBlock &block) const
+{
+    const QTextOption option = optionFor(block);
 
     // The text engine breaks a word longer than the line anywhere itself. A
     // line that starts in a long stretch is tried breaking anywhere first:
@@ -236,6 +443,18 @@ void LazyDocumentLayout::ensureLaidOut(const QTextBlock &block) const
     // While the document is changing, it may hold blocks not counted yet;
     // those are laid out anew when the change is reported.
     const bool counted = number < heights.size();
+    if (counted && wantsStretches(block)) {
+        // Only what is shown or asked about is laid out, by the callers.
+        if (!isInStretches(block))
+            QTextBlock(block).clearLayout();
+        stretchesFor(block);
+        takeStretchHeights(block);
+        heights.setWidth(number, 0);
+        block.layout()->setPosition(QPointF(margin(), blockTop(number)));
+        return;
+    }
+    if (isInStretches(block))
+        dropStretches(block);
     if (!counted || !heights.isLaidOut(number) || block.layout()->lineCount() == 0) {
         layOutLines(block);
         const QTextLayout *layout = block.layout();
@@ -337,6 +556,8 @@ LazyDocumentLayout::View LazyDocumentLayout::layOutView(qreal requestedTop, qrea
              block = block.next(), ++number) {
             const qreal before = movedFrom;
             ensureLaidOut(block);
+            layOutStretchesBetween(block, step ? anchor : qMax<qreal>(0, top + offset),
+                                   top + offset + height);
             if (movedFrom >= 0 && movedFrom != before && movedFrom < anchor + height)
                 moved = true;
             if (blockTop(number) >= top + offset + height)
@@ -406,6 +627,13 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock &block) const
     if (!block.isValid())
         return QRectF();
     const int number = block.blockNumber();
+    if (isInStretches(block) && isLaidOut(number)) {
+        // Its height is known as far as it is laid out; what is asked
+        // about it is laid out by whoever asks.
+        if (number >= heights.size())
+            return QRectF();
+        return QRectF(margin(), blockTop(number), lineWidth(), heights.at(number));
+    }
     const bool alone = !isLaidOut(number) && !isLaidOut(number - 1) && !isLaidOut(number + 1) &&
                        number < heights.size();
     const bool wasKeepingViewTop = keepingViewTop;
@@ -420,6 +648,8 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock &block) const
         ensureLaidOut(block); // corrections above it have moved it
     }
     keepingViewTop = wasKeepingViewTop;
+    if (isInStretches(block))
+        return QRectF(margin(), blockTop(number), lineWidth(), heights.at(number));
     const QTextLayout *layout = block.layout();
     QRectF rect = layout->boundingRect();
     rect.moveTopLeft(layout->position());
@@ -448,10 +678,18 @@ int LazyDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accura
         const QTextBlock above = block.previous();
         ensureLaidOut(above);
         const QTextLayout *layout = above.layout();
-        if (point.y() <= layout->position().y() + layout->boundingRect().bottom()) {
+        const qreal bottom = isInStretches(above)
+                                 ? blockTop(number - 1) + heights.at(number - 1)
+                                 : layout->position().y() + layout->boundingRect().bottom();
+        if (point.y() <= bottom) {
             block = above;
             --number;
         }
+    }
+    if (isInStretches(block)) {
+        layOutStretchesBetween(block, point.y(), point.y() + 1);
+        keepingViewTop = wasKeepingViewTop;
+        return hitTestStretches(block, point, accuracy);
     }
     keepingViewTop = wasKeepingViewTop;
     const QTextLayout *layout = block.layout();
@@ -490,6 +728,77 @@ int LazyDocumentLayout::hitTest(const QPointF &point, Qt::HitTestAccuracy accura
     return qBound(0, position, last);
 }
 
+int LazyDocumentLayout::hitTestStretches(const QTextBlock &block, const QPointF &point,
+                                         Qt::HitTestAccuracy accuracy) const
+{
+    const int number = block.blockNumber();
+    const qreal blockY = blockTop(number);
+    int position = block.position();
+    bool exact = false;
+    LongBlockLayout *stretches = stretchesFor(block);
+    const LongBlockLayout::Span span = stretches->lineAtHeight(point.y() - blockY);
+    if (point.y() < blockY || span.start < 0) {
+        // Above the block: its start.
+    } else if (point.y() >= blockY + heights.at(number)) {
+        position += block.length();
+    } else {
+        QTextLayout *layout = stretches->linesFrom(span, span);
+        layout->setPosition(QPointF(margin(), blockY + span.y));
+        const QTextLine line = layout->lineAt(0);
+        const QPointF at = point - layout->position();
+        const QRectF rect = line.naturalTextRect();
+        exact = rect.left() <= at.x() && rect.right() >= at.x();
+        position += span.start + line.xToCursor(at.x(), accuracy == Qt::ExactHit
+                                                            ? QTextLine::CursorOnCharacter
+                                                            : QTextLine::CursorBetweenCharacters);
+    }
+    if (accuracy == Qt::ExactHit && !exact)
+        return -1;
+    return qBound(0, position, document()->rootFrame()->lastPosition());
+}
+
+LazyDocumentLayout::PlacedLine LazyDocumentLayout::lineAt(int position) const
+{
+    QTextDocument *doc = document();
+    QTextBlock block = doc->findBlock(position);
+    if (!block.isValid())
+        block = doc->lastBlock();
+    const bool wasKeepingViewTop = keepingViewTop;
+    keepingViewTop = true;
+    ensureLaidOut(block);
+    PlacedLine placed;
+    if (isInStretches(block)) {
+        LongBlockLayout *stretches = stretchesFor(block);
+        changeStretches(
+            block, [&](LongBlockLayout *layout) { layout->layOutAt(position - block.position()); });
+        const LongBlockLayout::Span span = stretches->lineAt(position - block.position());
+        if (span.start >= 0) {
+            QTextLayout *layout = stretches->linesFrom(span, span);
+            layout->setPosition(QPointF(margin(), blockTop(block.blockNumber()) + span.y));
+            placed = {layout->lineAt(0), block.position() + span.start, layout->position()};
+        }
+    } else {
+        const QTextLayout *layout = block.layout();
+        placed = {layout->lineForTextPosition(position - block.position()), block.position(),
+                  layout->position()};
+    }
+    keepingViewTop = wasKeepingViewTop;
+    return placed;
+}
+
+QRectF LazyDocumentLayout::caretRect(int position) const
+{
+    const int cursorWidth = property("cursorWidth").isValid() ? property("cursorWidth").toInt() : 1;
+    const PlacedLine placed = lineAt(position);
+    if (!placed.line.isValid()) {
+        const QRectF block = blockBoundingRect(document()->findBlock(position));
+        return QRectF(block.topLeft(), QSizeF(cursorWidth, 10));
+    }
+    const qreal x = placed.line.cursorToX(position - placed.text);
+    return QRectF(placed.origin.x() + x, placed.origin.y() + placed.line.y(), cursorWidth,
+                  placed.line.height());
+}
+
 void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 {
     keepingViewTop = true;
@@ -521,72 +830,18 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
             (!isLaidOut(number) || blockTop(number) > reach.bottom()))
             break;
         ensureLaidOut(block);
-        QTextLayout *layout = block.layout();
-        const int position = block.position();
-        const int length = block.length();
-
-        QList<QTextLayout::FormatRange> ranges;
-        for (const Selection &selection : context.selections) {
-            const int start = selection.cursor.selectionStart() - position;
-            const int end = selection.cursor.selectionEnd() - position;
-            QTextLayout::FormatRange range;
-            range.format = selection.format;
-            if (start < length && end > 0 && end > start) {
-                range.start = start;
-                range.length = end - start;
-                ranges << range;
-            } else if (!selection.cursor.hasSelection() &&
-                       selection.format.hasProperty(QTextFormat::FullWidthSelection) &&
-                       block.contains(selection.cursor.position())) {
-                // A whole line, marked by a cursor in it.
-                const QTextLine line =
-                    layout->lineForTextPosition(selection.cursor.position() - position);
-                range.start = line.textStart();
-                range.length = line.textLength();
-                if (range.start + range.length == length - 1)
-                    ++range.length;
-                ranges << range;
-            }
+        if (isInStretches(block)) {
+            drawStretches(painter, context, block, reach, selectionArea, cursorWidth);
+            continue;
         }
-        // The text engine draws a line it has been asked about (where a
-        // position stands, what a point hits) otherwise than a line never
-        // asked: a tab after a line start that lies past a long cluster
-        // moves. Every line drawn is asked first, so that what is drawn
-        // never depends on the questions asked before.
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const qreal y = layout->position().y() + line.y();
-            if (y > reach.bottom())
-                break;
-            if (y + line.height() >= reach.top())
-                line.cursorToX(line.textStart());
-        }
-        const QPen pen = painter->pen();
-        painter->setPen(context.palette.color(QPalette::Text));
-        // With a selection among the lines drawn, the text engine clips the
-        // block to its box. Which lines those are follows the area given, as
-        // the toolkit's layout gives it for the whole view: the view's, also
-        // where only a part of it is repainted, so that the part is drawn as
-        // the rest.
-        layout->draw(painter, QPointF(0, 0), ranges, ranges.isEmpty() ? reach : selectionArea);
-        painter->setPen(pen);
-
-        if (context.cursorPosition >= position && context.cursorPosition < position + length) {
-            layout->drawCursor(painter, QPointF(0, 0), context.cursorPosition - position,
-                               cursorWidth);
-        } else if (context.cursorPosition < -1 && !layout->preeditAreaText().isEmpty()) {
-            // Inside the text an input method is composing.
-            layout->drawCursor(painter, QPointF(0, 0),
-                               layout->preeditAreaPosition() - (context.cursorPosition + 2),
-                               cursorWidth);
-        }
+        drawLines(painter, context, block.layout(), block.position(), block.length(), reach,
+                  selectionArea, cursorWidth);
     }
     keepingViewTop = false;
 }
 
 void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAdded)
 {
-    Q_UNUSED(charsRemoved);
     QTextDocument *doc = document();
     keepingViewTop = false;
     const qreal oldTotal = heights.total();
@@ -631,6 +886,23 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         estimateAll();
         refreshFrom = -1;
         anchorBlock = -1;
+    } else if (!relayout && newSpan == 1 && oldSpan == 1 && !stale && isInStretches(first) &&
+               wantsStretches(first)) {
+        // Inside a paragraph laid out in stretches: those around the change
+        // are laid out again, the others move.
+        LongBlockLayout *layout = stretchesData(first)->layout.get();
+        layout->textChanged(from - first.position(), charsRemoved, charsAdded);
+        if (layout->length() != first.length() - 1) {
+            // Not the change it was told of: it starts again.
+            dropStretches(first);
+            heights.set(firstNumber, estimatedHeight(first), false);
+        }
+        ensureLaidOut(first);
+        // What the view shows of it is laid out again at once, as a block
+        // laid out whole would be: the text above the change stays where it
+        // is, and what follows moves by the true difference.
+        if (viewHeight > 0)
+            layOutStretchesBetween(first, shownTop, shownTop + viewHeight);
     } else if (!relayout) {
         // The document does not clear the lines of a block whose text
         // changes: they would show the old text.
@@ -640,6 +912,7 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         QTextBlock block = first;
         for (int i = 0; i < newSpan && block.isValid(); ++i, block = block.next()) {
             block.clearLayout();
+            dropStretches(block);
             replacement << estimatedHeight(block);
         }
         heights.replace(firstNumber, oldSpan, replacement);
@@ -746,4 +1019,27 @@ void LazyDocumentLayout::keepViewAfterRelayout(int anchorBlock, qreal anchorOffs
     ensureLaidOut(block);
     top = blockTop(anchorBlock) + qMin(anchorOffset, qMax<qreal>(0, heights.at(anchorBlock) - 1));
     layOutStretch(block, Forwards, 0, top - blockTop(anchorBlock) + height);
+}
+
+void LazyDocumentLayout::drawStretches(QPainter *painter, const PaintContext &context,
+                                       const QTextBlock &block, const QRectF &area,
+                                       const QRectF &selectionArea, int cursorWidth) const
+{
+    // The view has laid out what it shows; a repaint of more than that
+    // lays out the rest.
+    layOutStretchesBetween(block, area.top(), area.bottom());
+    LongBlockLayout *stretches = stretchesFor(block);
+    const qreal blockY = blockTop(block.blockNumber());
+    const LongBlockLayout::Span first =
+        stretches->lineAtHeight(qMax<qreal>(0, area.top() - blockY));
+    LongBlockLayout::Span last = stretches->lineAtHeight(area.bottom() - blockY);
+    if (first.start < 0)
+        return;
+    if (last.start < first.start)
+        last = first;
+    QTextLayout *layout = stretches->linesFrom(first, last);
+    layout->setPosition(QPointF(margin(), blockY + first.y));
+    const bool endsBlock = last.end == block.length() - 1;
+    drawLines(painter, context, layout, block.position() + first.start,
+              last.end - first.start + (endsBlock ? 1 : 0), area, selectionArea, cursorWidth);
 }

@@ -5,10 +5,14 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFont>
+#include <QTextLine>
 #include <QTextOption>
 #include <QTimer>
 
-class QTextLine;
+#include <functional>
+
+class LongBlockLayout;
+class QTextLayout;
 
 // The layout of a plain-text document in which only the blocks that are
 // shown or asked about are laid out. The toolkit's own layout for a QTextEdit
@@ -80,6 +84,32 @@ public:
     int laidOutBlockCount() const { return heights.laidOutCount(); }
     bool isLaidOut(int blockNumber) const;
 
+    // A paragraph longer than this many characters that wraps is laid out
+    // in stretches (LongBlockLayout), from where it is shown or asked about:
+    // laid out whole, it would cost seconds to show and again after every
+    // key. Its block's own QTextLayout then holds no lines, and the editor
+    // asks this layout instead where its lines and characters stand.
+    static constexpr int longBlockCharacters = 65536;
+    bool isInStretches(const QTextBlock &block) const;
+    // The paragraph's lines as laid out so far, for a block in stretches.
+    const LongBlockLayout *stretchesOf(const QTextBlock &block) const;
+
+    // The line that holds a position, laid out if it was not: `text` is the
+    // position in the document at which the text of `line`'s layout starts,
+    // and the layout stands where the line is in the document. For a block
+    // in stretches the line belongs to a layout of a few lines kept for the
+    // asks that follow; it stays valid until the layout changes.
+    struct PlacedLine
+    {
+        QTextLine line;
+        int text = 0;
+        QPointF origin; // where the line's layout stands
+    };
+    PlacedLine lineAt(int position) const;
+    // Where the caret at `position` stands, as the toolkit's text control
+    // would place it in a block laid out whole.
+    QRectF caretRect(int position) const;
+
     // A line that starts inside a stretch without a line-break opportunity,
     // where more than this many characters of the stretch are left from the
     // line's start on, is tried with wrap-anywhere first: word wrap would
@@ -134,6 +164,30 @@ private:
     void refreshMetrics();
     void estimateAll();
     void keepViewAfterRelayout(int anchorBlock, qreal anchorOffset);
+
+    // Whether a block is long enough, and the layout wrapping, for it to be
+    // laid out in stretches.
+    bool wantsStretches(const QTextBlock &block) const;
+    // The block's stretches, made (with nothing laid out) if there are none.
+    LongBlockLayout *stretchesFor(const QTextBlock &block) const;
+    static void dropStretches(QTextBlock block);
+    // Lays out the stretches of the block between `from` and `to`
+    // (document coordinates) and takes the heights that changes.
+    void layOutStretchesBetween(const QTextBlock &block, qreal from, qreal to) const;
+    // Changes what is laid out of the block's stretches and takes the
+    // heights that changes into the index, keeping the view's top where
+    // the text there stays.
+    void changeStretches(const QTextBlock &block,
+                         const std::function<void(LongBlockLayout *)> &change) const;
+    // Takes the paragraph's height into the index, as a correction from
+    // where its stretches changed.
+    void takeStretchHeights(const QTextBlock &block) const;
+    QTextOption optionFor(const QTextBlock &block) const;
+    int hitTestStretches(const QTextBlock &block, const QPointF &point,
+                         Qt::HitTestAccuracy accuracy) const;
+    // Draws what the area asks for of a paragraph in stretches.
+    void drawStretches(QPainter *painter, const PaintContext &context, const QTextBlock &block,
+                       const QRectF &area, const QRectF &selectionArea, int cursorWidth) const;
 
     mutable BlockHeights heights;
     qreal lineAdvance = 1;

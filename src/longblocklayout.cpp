@@ -128,6 +128,23 @@ int LongBlockLayout::stretchAt(int position) const
     return qMax(0, int(after - stretches.begin()) - 1);
 }
 
+qreal LongBlockLayout::topOf(int index) const
+{
+    qreal sum = 0;
+    for (int i = 0; i < index; ++i)
+        sum += stretches[i].height;
+    return sum;
+}
+
+qreal LongBlockLayout::takeChangedFrom()
+{
+    if (firstChanged == INT_MAX)
+        return -1;
+    const qreal y = topOf(qMin(firstChanged, int(stretches.size())));
+    firstChanged = INT_MAX;
+    return y;
+}
+
 qreal LongBlockLayout::height() const
 {
     qreal sum = 0;
@@ -178,6 +195,8 @@ bool LongBlockLayout::meets(int index, int start) const
 
 void LongBlockLayout::layOutFrom(int index, int minimumLines, int settledFrom)
 {
+    changed(index);
+    shown.clear();
     int current = index;
     {
         Stretch &stretch = stretches[current];
@@ -352,6 +371,7 @@ void LongBlockLayout::layOutAt(int position)
             provisional.start = from + at;
             provisional.height = estimate(stretchEnd(index) - provisional.start);
             stretches[index].height = estimate(provisional.start - stretches[index].start);
+            changed(index);
             stretches.insert(stretches.begin() + index + 1, provisional);
             ++index;
         }
@@ -438,6 +458,8 @@ void LongBlockLayout::textChanged(int position, int removed, int added)
     }
     stretches = std::move(moved);
     textLength += delta;
+    shown.clear();
+    changed(qMax(0, stretchAt(position) - 1));
     for (std::size_t i = 0; i < stretches.size(); ++i) {
         if (!stretches[i].laidOut)
             stretches[i].height = estimate(stretchEnd(int(i)) - stretches[i].start);
@@ -470,4 +492,127 @@ void LongBlockLayout::textChanged(int position, int removed, int added)
         firstWord = false;
     }
     layOutFrom(firstWord ? index - 1 : index, 0, settled);
+}
+
+void LongBlockLayout::layOutBetween(qreal from, qreal to)
+{
+    // Each round lays out one stretch that reaches into the heights asked
+    // for; that corrects its estimate and those after it, so the stretches
+    // there are looked for again.
+    for (int round = 0; round < 64; ++round) {
+        const qreal total = height();
+        const qreal low = qBound<qreal>(0, from, qMax<qreal>(0, total - 1));
+        const qreal high = qMax(low + 1, to);
+        qreal top = 0;
+        int index = 0;
+        const int count = int(stretches.size());
+        for (; index < count; ++index) {
+            const Stretch &stretch = stretches[index];
+            if (top + stretch.height > low && !stretch.laidOut)
+                break;
+            top += stretch.height;
+            if (top >= high) {
+                index = count;
+                break;
+            }
+        }
+        if (index >= count)
+            return;
+        const Stretch &stretch = stretches[index];
+        const int end = stretchEnd(index);
+        const qreal into =
+            stretch.height > 0 ? qBound<qreal>(0, (low - top) / stretch.height, 1) : 0;
+        layOutAt(stretch.start + int(into * (end - stretch.start)));
+    }
+}
+
+LongBlockLayout::Span LongBlockLayout::lineAt(int position)
+{
+    position = qBound(0, position, textLength);
+    layOutAt(position);
+    return laidOutLineAt(position);
+}
+
+LongBlockLayout::Span LongBlockLayout::laidOutLineAt(int position) const
+{
+    position = qBound(0, position, textLength);
+    const int index = stretchAt(position);
+    const Stretch &stretch = stretches[index];
+    Span span;
+    if (!stretch.laidOut || stretch.starts.empty()) {
+        span.start = span.end = -1;
+        return span;
+    }
+    const auto after =
+        std::upper_bound(stretch.starts.begin(), stretch.starts.end(), position - stretch.start);
+    const int line = qMax(0, int(after - stretch.starts.begin()) - 1);
+    span.y = topOf(index);
+    for (int i = 0; i < line; ++i)
+        span.y += stretch.advances[i];
+    span.start = stretch.start + stretch.starts[line];
+    span.end = line + 1 < int(stretch.starts.size()) ? stretch.start + stretch.starts[line + 1]
+                                                     : stretchEnd(index);
+    span.advance = stretch.advances[line];
+    return span;
+}
+
+LongBlockLayout::Span LongBlockLayout::lineAtHeight(qreal y) const
+{
+    Span nearest;
+    nearest.start = nearest.end = -1;
+    qreal top = 0;
+    for (int index = 0; index < int(stretches.size()); ++index) {
+        const Stretch &stretch = stretches[index];
+        if (stretch.laidOut && !stretch.starts.empty()) {
+            qreal lineTop = top;
+            for (std::size_t line = 0; line < stretch.starts.size(); ++line) {
+                const bool last = line + 1 == stretch.starts.size();
+                nearest.start = stretch.start + stretch.starts[line];
+                nearest.end = last ? stretchEnd(index) : stretch.start + stretch.starts[line + 1];
+                nearest.y = lineTop;
+                nearest.advance = stretch.advances[line];
+                if (y < lineTop + stretch.advances[line])
+                    return nearest;
+                lineTop += stretch.advances[line];
+            }
+        } else if (y < top + stretch.height && nearest.start >= 0) {
+            return nearest;
+        }
+        top += stretch.height;
+    }
+    return nearest;
+}
+
+QTextLayout *LongBlockLayout::linesFrom(const Span &first, const Span &last)
+{
+    for (auto it = shown.begin(); it != shown.end(); ++it) {
+        if (it->start == first.start && it->end >= last.end) {
+            std::rotate(shown.begin(), it, it + 1);
+            return shown.front().layout.get();
+        }
+    }
+    // A few lines past the last one are given too, so that where it ends
+    // does not depend on where the text given ends.
+    const int textEnd = int(qMin<qint64>(textLength, qint64(last.end) + lookahead));
+    auto layout = std::make_unique<QTextLayout>(text(first.start, textEnd - first.start), font);
+    layout->setCacheEnabled(true);
+    qreal y = 0;
+    const int end = last.end;
+    const int start = first.start;
+    // One line more than asked for, where there is one: the text engine
+    // places a position past the end of a wrapped line before the space it
+    // broke at, except in a layout's last line.
+    bool past = false;
+    layOutLines(*layout, option, width, [&y, &past, start, end](QTextLine line) {
+        line.setPosition(QPointF(0, y));
+        y += advanceOf(line);
+        const bool more = !past;
+        past = past || start + line.textStart() + line.textLength() >= end;
+        return more;
+    });
+    constexpr std::size_t kept = 4;
+    if (shown.size() >= kept)
+        shown.pop_back();
+    shown.insert(shown.begin(), Shown{std::move(layout), first.start, last.end});
+    return shown.front().layout.get();
 }

@@ -6,8 +6,10 @@
 #include <QString>
 #include <QTextOption>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QTextLayout;
@@ -57,8 +59,15 @@ public:
     // replaced by `added`.
     void textChanged(int position, int removed, int added);
 
+    // Lays out every stretch that reaches between `from` and `to`, heights
+    // from the paragraph's top, as a view that shows them asks for them.
+    void layOutBetween(qreal from, qreal to);
+
     // The height of the laid-out stretches and the estimates of the others.
     qreal height() const;
+    // Where the first stretch whose lines or height changed since the last
+    // call starts, from the paragraph's top, or -1.
+    qreal takeChangedFrom();
     int stretchCount() const { return int(stretches.size()); }
     int laidOutStretchCount() const;
 
@@ -70,6 +79,31 @@ public:
     // The starts of the lines laid out so far, in order, and whether each
     // was reached from an anchored checkpoint.
     QList<Line> laidOutLines() const;
+
+    // A line laid out: its text runs from `start` to `end` (where the next
+    // begins), its top is `y` from the paragraph's top.
+    struct Span
+    {
+        int start = 0;
+        int end = 0;
+        qreal y = 0;
+        qreal advance = 0;
+    };
+    // The line that holds `position`, laid out if it was not; a position
+    // where a line starts belongs to that line, the text's end to the last.
+    Span lineAt(int position);
+    // The laid-out line that holds `position`, or start == end == -1 where
+    // it is not laid out.
+    Span laidOutLineAt(int position) const;
+    // The laid-out line at `y` from the paragraph's top, or the nearest one
+    // laid out (start == end == -1 where none is).
+    Span lineAtHeight(qreal y) const;
+
+    // A text layout that holds the lines from `first` to `last` as they are
+    // laid out, and nothing before them: its text starts at `first.start`,
+    // its first line at y = 0, each line below the one before by its
+    // advance. It is kept for the next asks, until the lines change.
+    QTextLayout *linesFrom(const Span &first, const Span &last);
     // The line starts of the whole paragraph laid out at once, line by line
     // as the stretches are.
     static QList<int> wholeLineStarts(const QString &text, const QFont &font,
@@ -89,6 +123,8 @@ private:
     };
 
     int stretchEnd(int index) const;
+    qreal topOf(int index) const;
+    void changed(int index) { firstChanged = qMin(firstChanged, index); }
     int stretchAt(int position) const;
     qreal estimate(int characters) const;
     // Lays out from the start of stretch `index` until `minimumLines` lines
@@ -111,6 +147,18 @@ private:
     qreal lineAdvance = 1;
     qreal averageCharWidth = 1;
     std::vector<Stretch> stretches;
+    // The first stretch changed since takeChangedFrom(), or more than any.
+    int firstChanged = INT_MAX;
+
+    // Text layouts of lines asked for lately, for drawing them and asking
+    // where their characters stand; the newest first.
+    struct Shown
+    {
+        std::unique_ptr<QTextLayout> layout;
+        int start;
+        int end;
+    };
+    std::vector<Shown> shown;
 };
 
 #endif

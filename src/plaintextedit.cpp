@@ -54,8 +54,40 @@ PlainTextEdit::PlainTextEdit(QWidget *parent) : QTextEdit(parent)
     }
 }
 
-void PlainTextEdit::showCaret(const QRectF &rect)
+QRect PlainTextEdit::caretRect(const QTextCursor &cursor) const
 {
+    const LazyDocumentLayout *layout = lazyLayout();
+    if (!layout || cursor.isNull() || !layout->isInStretches(cursor.block()))
+        return cursorRect(cursor);
+    const int x = isRightToLeft()
+                      ? horizontalScrollBar()->maximum() - horizontalScrollBar()->value()
+                      : horizontalScrollBar()->value();
+    return layout->caretRect(cursor.position())
+        .toRect()
+        .translated(-x, -verticalScrollBar()->value());
+}
+
+QVariant PlainTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const QVariant answer = QTextEdit::inputMethodQuery(query);
+    const LazyDocumentLayout *layout = lazyLayout();
+    if (query != Qt::ImCursorRectangle || !layout || !layout->isInStretches(textCursor().block()))
+        return answer;
+    // The toolkit's answer places the caret where its own rectangle does,
+    // by the same offset from the view.
+    const QPointF offset = answer.toRectF().topLeft() - QPointF(cursorRect().topLeft());
+    return QRectF(caretRect()).translated(offset);
+}
+
+void PlainTextEdit::showCaret(const QRectF &requested)
+{
+    // In a paragraph laid out in stretches, the toolkit's control places
+    // the caret at its block's start: it is where this layout says.
+    QRectF rect = requested;
+    if (LazyDocumentLayout *layout = lazyLayout()) {
+        if (layout->isInStretches(textCursor().block()))
+            rect = layout->caretRect(textCursor().position()).adjusted(-5, 0, 5, 0);
+    }
     // The toolkit's editor scrolls to show the caret (`rect`) at the view's
     // top or bottom edge, in coordinates that the estimates of the text
     // above it gave. Laying out what the scroll passes over corrects them,
@@ -69,7 +101,7 @@ void PlainTextEdit::showCaret(const QRectF &rect)
     const QRect asked = rect.toRect();
     const bool atTop = asked.y() < before;
     applyCorrections();
-    const QRect caret = cursorRect();
+    const QRect caret = caretRect();
     const int by = atTop ? caret.y() : caret.y() + caret.height() - viewport()->height();
     if (by != 0)
         bar->setValue(bar->value() + by);
@@ -91,6 +123,24 @@ void PlainTextEdit::repaintWithReach(const QRectF &rect)
     const QRect rows(0, shown.top() - reach(), viewport()->width(), shown.height() + 2 * reach());
     if (rows.intersects(viewport()->rect()))
         viewport()->update(rows);
+    // The toolkit's control repaints the caret where its own rectangle
+    // says; in a paragraph laid out in stretches, that is not where it is
+    // drawn: where it was and where it is are repainted.
+    const LazyDocumentLayout *layout = lazyLayout();
+    if (!layout)
+        return;
+    const QTextCursor cursor = textCursor();
+    const QRectF now =
+        layout->isInStretches(cursor.block()) ? layout->caretRect(cursor.position()) : QRectF();
+    const QPoint scrolled(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    for (const QRectF &caret : {caretInStretches, now}) {
+        if (caret.isNull())
+            continue;
+        const QRect at = caret.toAlignedRect().translated(-scrolled);
+        viewport()->update(
+            QRect(0, at.top() - reach(), viewport()->width(), at.height() + 2 * reach()));
+    }
+    caretInStretches = now;
 }
 
 QRect PlainTextEdit::rowsBetween(int start, int end) const
@@ -203,8 +253,140 @@ bool PlainTextEdit::viewportEvent(QEvent *event)
     return handled;
 }
 
+bool PlainTextEdit::movesThroughStretches(bool down, int lines) const
+{
+    const LazyDocumentLayout *layout = lazyLayout();
+    if (!layout)
+        return false;
+    // Every block is at least a line high.
+    QTextBlock block = textCursor().block();
+    for (int i = 0; i <= lines && block.isValid(); ++i) {
+        if (block.length() > LazyDocumentLayout::longBlockCharacters)
+            return true;
+        block = down ? block.next() : block.previous();
+    }
+    return false;
+}
+
+bool PlainTextEdit::moveByLine(QTextCursor &cursor, bool down, QTextCursor::MoveMode mode) const
+{
+    const LazyDocumentLayout *layout = lazyLayout();
+    const int position = cursor.position();
+    const LazyDocumentLayout::PlacedLine here = layout->lineAt(position);
+    if (!here.line.isValid())
+        return false;
+    // The column kept is the one the cursor had before its first move by
+    // lines, as the toolkit's cursor keeps it.
+    int x = cursor.verticalMovementX();
+    if (x < 0)
+        x = int(here.line.cursorToX(position - here.text)); // truncated, as the toolkit's
+    const QTextBlock block = cursor.block();
+    const int start = here.text + here.line.textStart();
+    const int end = start + here.line.textLength();
+    int beside;
+    if (down) {
+        if (end < block.position() + block.length() - 1) {
+            beside = end;
+        } else if (block.next().isValid()) {
+            beside = block.next().position();
+        } else {
+            return false;
+        }
+    } else {
+        if (start > block.position())
+            beside = start - 1;
+        else if (block.previous().isValid())
+            beside = block.previous().position() + block.previous().length() - 1;
+        else
+            return false;
+    }
+    const LazyDocumentLayout::PlacedLine there = layout->lineAt(beside);
+    if (!there.line.isValid())
+        return false;
+    cursor.setPosition(there.text + there.line.xToCursor(x), mode);
+    cursor.setVerticalMovementX(x);
+    return true;
+}
+
+bool PlainTextEdit::moveInStretches(QKeyEvent *event)
+{
+    LazyDocumentLayout *layout = lazyLayout();
+    if (!layout)
+        return false;
+    const bool select = event->modifiers() & Qt::ShiftModifier;
+    const QTextCursor::MoveMode mode = select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    QTextCursor cursor = textCursor();
+    const bool down = event->matches(QKeySequence::MoveToNextLine) ||
+                      event->matches(QKeySequence::SelectNextLine);
+    const bool up = event->matches(QKeySequence::MoveToPreviousLine) ||
+                    event->matches(QKeySequence::SelectPreviousLine);
+    const bool pageDown = event->matches(QKeySequence::MoveToNextPage) ||
+                          event->matches(QKeySequence::SelectNextPage);
+    const bool pageUp = event->matches(QKeySequence::MoveToPreviousPage) ||
+                        event->matches(QKeySequence::SelectPreviousPage);
+    const bool lineStart = event->matches(QKeySequence::MoveToStartOfLine) ||
+                           event->matches(QKeySequence::SelectStartOfLine);
+    const bool lineEnd = event->matches(QKeySequence::MoveToEndOfLine) ||
+                         event->matches(QKeySequence::SelectEndOfLine);
+
+    if (up || down) {
+        if (!movesThroughStretches(down, 1))
+            return false;
+        if (moveByLine(cursor, down, mode))
+            setTextCursor(cursor);
+        return true;
+    }
+    if (pageUp || pageDown) {
+        const int lines = viewport()->height() / qMax(1, fontMetrics().lineSpacing()) + 2;
+        if (!movesThroughStretches(pageDown, lines))
+            return false;
+        // As the toolkit's editor steps a page: a line at a time until the
+        // caret has gone the view's height, then back by one, with the view
+        // a page further.
+        qreal lastY = layout->caretRect(cursor.position()).top();
+        qreal distance = 0;
+        bool moved = false;
+        do {
+            const qreal y = layout->caretRect(cursor.position()).top();
+            distance += qAbs(y - lastY);
+            lastY = y;
+            moved = moveByLine(cursor, pageDown, mode);
+        } while (moved && distance < viewport()->height());
+        if (moved) {
+            moveByLine(cursor, !pageDown, mode);
+            verticalScrollBar()->triggerAction(pageDown ? QAbstractSlider::SliderPageStepAdd
+                                                        : QAbstractSlider::SliderPageStepSub);
+        }
+        setTextCursor(cursor);
+        return true;
+    }
+    if ((lineStart || lineEnd) && layout->isInStretches(cursor.block())) {
+        const LazyDocumentLayout::PlacedLine here = layout->lineAt(cursor.position());
+        if (!here.line.isValid())
+            return false;
+        const int start = here.text + here.line.textStart();
+        int target = start;
+        if (lineEnd) {
+            target = start + here.line.textLength();
+            // A line that wraps ends before the space it broke at.
+            const QTextBlock block = cursor.block();
+            if (target < block.position() + block.length() - 1 && target > start &&
+                document()->characterAt(target - 1).isSpace())
+                --target;
+        }
+        cursor.setPosition(target, mode);
+        setTextCursor(cursor);
+        return true;
+    }
+    return false;
+}
+
 void PlainTextEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (moveInStretches(event)) {
+        event->accept();
+        return;
+    }
     // A page step moves the cursor a line at a time, adding up how far its
     // rectangle moves: what it passes over is laid out first, so that it
     // adds up true heights and the view lands where the toolkit's would.

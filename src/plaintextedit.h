@@ -31,6 +31,14 @@ public:
     // paragraph separators become line feeds, nothing else changes.
     static QString plainText(QString raw);
 
+    // Where the caret of `cursor` stands in the view: cursorRect(), also in a
+    // paragraph laid out in stretches, whose block holds no lines that the
+    // toolkit's own answer could come from.
+    QRect caretRect(const QTextCursor &cursor) const;
+    QRect caretRect() const { return caretRect(textCursor()); }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
 protected:
     bool event(QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
@@ -57,6 +65,17 @@ private:
     // The rows of the view from the block of `start` to the block of `end`.
     QRect rowsBetween(int start, int end) const;
 
+    // Whether a key that moves the cursor by lines meets a paragraph laid
+    // out in stretches within `lines` lines: the toolkit's moves read the
+    // lines of a block's own layout, which such a paragraph leaves empty.
+    bool movesThroughStretches(bool down, int lines) const;
+    // Moves the cursor a line up or down, keeping its column as the
+    // toolkit's moves keep it; false at the document's first or last line.
+    bool moveByLine(QTextCursor &cursor, bool down, QTextCursor::MoveMode mode) const;
+    // The moves of the keys the toolkit would read a block's own lines for;
+    // false for another key.
+    bool moveInStretches(QKeyEvent *event);
+
     // Set while the view follows a correction: the text on screen has not
     // moved, so no pixels may be scrolled.
     bool viewFollowsCorrection = false;
@@ -65,6 +84,9 @@ private:
     // The selection as last drawn.
     int selectionStart = 0;
     int selectionEnd = 0;
+    // Where the caret was drawn in a paragraph laid out in stretches, in
+    // the document, or null.
+    QRectF caretInStretches;
 };
 
 #endif

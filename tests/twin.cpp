@@ -1,6 +1,7 @@
 #include "twin.h"
 
 #include "lazydocumentlayout.h"
+#include "longblocklayout.h"
 #include "testsupport.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -139,7 +140,7 @@ QImage Twin::onScreen()
         .toImage();
 }
 
-QString Twin::difference(bool probe)
+QString Twin::difference(bool probe, bool screenReader)
 {
     settle();
     if (!referenceFinished())
@@ -187,6 +188,31 @@ QString Twin::difference(bool probe)
         const QPointF q = m->position() - QPointF(theirs.horizontalScrollBar()->value(),
                                                   theirs.verticalScrollBar()->value());
         QString where = QStringLiteral("block %1: ").arg(number);
+        const auto *lazy = qobject_cast<LazyDocumentLayout *>(ours.document()->documentLayout());
+        if (const LongBlockLayout *stretches = lazy ? lazy->stretchesOf(mine) : nullptr) {
+            // Laid out in stretches: the lines in view are compared with the
+            // toolkit's lines that hold the same text, where each stands in
+            // the view (the heights of the stretches out of view are only
+            // estimated, and with them where the block starts).
+            const qreal height = ours.viewport()->height();
+            for (int i = 0; i < m->lineCount(); ++i) {
+                const QTextLine b = m->lineAt(i);
+                if (q.y() + b.y() + b.height() < 0 || q.y() + b.y() > height)
+                    continue;
+                const LongBlockLayout::Span a = stretches->laidOutLineAt(b.textStart());
+                if (a.start != b.textStart() || a.end != b.textStart() + b.textLength() ||
+                    p.y() + a.y != q.y() + b.y() || p.x() != q.x())
+                    return where + QStringLiteral("the line of %1 to %2 at %3 in the view is "
+                                                  "%4 to %5 at %6")
+                                       .arg(b.textStart())
+                                       .arg(b.textStart() + b.textLength())
+                                       .arg(q.y() + b.y())
+                                       .arg(a.start)
+                                       .arg(a.end)
+                                       .arg(p.y() + a.y);
+            }
+            continue;
+        }
         if (p != q)
             return where + QStringLiteral("at (%1,%2) in the view, the toolkit's at (%3,%4)")
                                .arg(p.x())
@@ -284,14 +310,14 @@ QString Twin::difference(bool probe)
     // Where the caret is, when either shows it: far outside the view, the
     // text between it and the view is only estimated.
     const QRect view = ours.viewport()->rect();
-    const bool caretShown =
-        view.intersects(ours.cursorRect()) || view.intersects(theirs.cursorRect());
-    if (caretShown && ours.cursorRect() != theirs.cursorRect()) {
+    const QRect caret = ours.caretRect();
+    const bool caretShown = view.intersects(caret) || view.intersects(theirs.cursorRect());
+    if (caretShown && caret != theirs.cursorRect()) {
         return QStringLiteral("cursor rectangle (%1,%2 %3x%4), the toolkit's (%5,%6 %7x%8)")
-            .arg(ours.cursorRect().x())
-            .arg(ours.cursorRect().y())
-            .arg(ours.cursorRect().width())
-            .arg(ours.cursorRect().height())
+            .arg(caret.x())
+            .arg(caret.y())
+            .arg(caret.width())
+            .arg(caret.height())
             .arg(theirs.cursorRect().x())
             .arg(theirs.cursorRect().y())
             .arg(theirs.cursorRect().width())
@@ -306,7 +332,14 @@ QString Twin::difference(bool probe)
     const auto *lazy = qobject_cast<LazyDocumentLayout *>(ours.document()->documentLayout());
     if (!lazy)
         return QStringLiteral("the editor has lost its layout");
-    const bool known = lazy->laidOutBlockCount() == ours.document()->blockCount();
+    // A paragraph laid out in stretches counts as laid out, though the
+    // heights of the stretches not shown are only estimated.
+    bool known = lazy->laidOutBlockCount() == ours.document()->blockCount();
+    for (QTextBlock block = ours.document()->firstBlock(); known && block.isValid();
+         block = block.next()) {
+        const LongBlockLayout *stretches = lazy->stretchesOf(block);
+        known = !stretches || stretches->laidOutStretchCount() == stretches->stretchCount();
+    }
     if (known &&
         (ourBar->maximum() != theirBar->maximum() || ourBar->value() != theirBar->value())) {
         return QStringLiteral("scroll bar at %1 of %2, the toolkit's at %3 of %4")
@@ -340,6 +373,9 @@ QString Twin::difference(bool probe)
             }
         }
     }
+
+    if (!screenReader)
+        return QString();
 
     // What a screen reader is told about the characters in view.
     QAccessibleInterface *ourAccess = QAccessible::queryAccessibleInterface(&ours);

@@ -60,8 +60,8 @@ struct Twin
     // The first way in which the two differ (text, cursor, lines, pixels,
     // caret, scroll ranges, clicks, what a screen reader is told), or an
     // empty string. Without `probe`, no clicks and no screen reader: what
-    // is drawn and where only.
-    QString difference(bool probe = true);
+    // is drawn and where only; without `screenReader`, no screen reader.
+    QString difference(bool probe = true, bool screenReader = true);
 };
 
 #endif

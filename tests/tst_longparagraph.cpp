@@ -1,0 +1,239 @@
+// A paragraph long enough to be laid out in stretches, shown and edited
+// beside the toolkit's own editor, which lays it out whole: what is drawn,
+// where the lines and the caret stand and where a click lands must be the
+// same after every step, with the view anywhere in the paragraph.
+
+#include "lazydocumentlayout.h"
+#include "longblocklayout.h"
+#include "testsupport.h"
+#include "twin.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+
+#include <functional>
+
+using namespace TestSupport;
+
+namespace {
+
+// About a megabyte of words: long enough for stretches, short enough for
+// the toolkit to lay it out whole after every step.
+constexpr int paragraphLength = 1000000;
+
+// Words picked at random from `words` (the same ones on every run), each
+// followed by `space`, up to `size` characters: text whose lines wrap as
+// prose does, without a period that would keep two wrappings apart.
+QString wordsTo(const QStringList &words, const QString &space, int size)
+{
+    QRandomGenerator random(20270101);
+    QString text;
+    text.reserve(size + 64);
+    while (text.size() < size) {
+        text += words[random.bounded(words.size())];
+        text += space;
+        if (random.bounded(23) == 0)
+            text += QString::number(random.bounded(100000));
+    }
+    text.truncate(size);
+    return text;
+}
+
+QString latin()
+{
+    return wordsTo({QStringLiteral("the"), QStringLiteral("quick"), QStringLiteral("brown"),
+                    QStringLiteral("fox"), QStringLiteral("jumps"), QStringLiteral("over"),
+                    QStringLiteral("lazy"), QStringLiteral("dogs,"), QStringLiteral("naïve"),
+                    QStringLiteral("extraordinarily")},
+                   QStringLiteral(" "), paragraphLength);
+}
+
+QString mixed()
+{
+    return wordsTo({QStringLiteral("the"), QStringLiteral("مرحبا"), QStringLiteral("שלום"),
+                    QStringLiteral("東京タワー"), QStringLiteral("❤️"),
+                    QStringLiteral("e\u0301te\u0301"), QStringLiteral("\tfjord"),
+                    QStringLiteral("word")},
+                   QStringLiteral(" "), paragraphLength);
+}
+
+QString noBreakSpaces()
+{
+    // Words joined by no-break spaces, with an ordinary space now and then.
+    return wordsTo({QStringLiteral("alpha\u00a0beta\u00a0gamma"), QStringLiteral("delta"),
+                    QStringLiteral("epsilon\u00a0zeta")},
+                   QStringLiteral("\u00a0"), paragraphLength)
+        .replace(QStringLiteral("delta"), QStringLiteral("delta "));
+}
+
+void compare(Twin &twin, const QString &after)
+{
+    // The screen reader is not asked: its character positions come from a
+    // block's own lines, which a paragraph in stretches does not have.
+    QString difference = twin.difference(true, false);
+    if (difference.isEmpty()) {
+        QString stale;
+        if (!QTest::qWaitFor([&] { return (stale = twin.stale()).isEmpty(); }, 2000))
+            difference = QStringLiteral("the screen is not a fresh rendering: ") + stale;
+    }
+    QVERIFY2(difference.isEmpty(), qPrintable(after + QStringLiteral(": ") + difference));
+}
+
+// Without the focus, the toolkit's editor shows its caret after a key that
+// moved its cursor, and hides it after the cursor is set from outside, as
+// the editor sets it for the keys it moves in a paragraph in stretches. With
+// the focus, which keys come with, both show it. So after such keys both
+// are given their cursors again, and show no caret; where the caret stands
+// is compared still.
+void sameCaretShown(Twin &twin)
+{
+    for (QTextEdit *edit : twin.both())
+        edit->setTextCursor(edit->textCursor());
+    twin.settle();
+}
+
+bool inStretches(Twin &twin)
+{
+    const auto *layout = qobject_cast<LazyDocumentLayout *>(twin.ours.document()->documentLayout());
+    return layout && layout->isInStretches(twin.ours.document()->firstBlock());
+}
+
+void placeCursor(Twin &twin, int position)
+{
+    for (QTextEdit *edit : twin.both()) {
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(position);
+        edit->setTextCursor(cursor);
+    }
+    twin.settle();
+}
+
+using Script = std::function<void(Twin &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Script)
+
+class TestLongParagraph : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { useTestSettings(); }
+    void cleanup() { clearStoredSettings(); }
+
+    void asTheToolkitEditor_data();
+    void asTheToolkitEditor();
+};
+
+void TestLongParagraph::asTheToolkitEditor_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Script>("script");
+
+    const Script editInTheMiddle = [](Twin &t) {
+        placeCursor(t, paragraphLength / 2);
+        compare(t, QStringLiteral("the cursor in the middle"));
+        t.type(QStringLiteral("inserted words "));
+        compare(t, QStringLiteral("typed"));
+        for (int i = 0; i < 3; ++i)
+            t.key(Qt::Key_Backspace);
+        compare(t, QStringLiteral("Backspace"));
+        t.key(Qt::Key_Delete);
+        compare(t, QStringLiteral("Delete"));
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        compare(t, QStringLiteral("Ctrl+Z"));
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        compare(t, QStringLiteral("Ctrl+Z again"));
+        t.key(Qt::Key_Return);
+        compare(t, QStringLiteral("Return"));
+        t.key(Qt::Key_Backspace);
+        compare(t, QStringLiteral("Backspace over the paragraph's end"));
+    };
+    const Script move = [](Twin &t) {
+        placeCursor(t, paragraphLength / 3);
+        for (const Qt::Key key :
+             {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Down, Qt::Key_Home,
+              Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_PageUp, Qt::Key_Right, Qt::Key_Left}) {
+            t.key(key);
+            sameCaretShown(t);
+            compare(t, QStringLiteral("key %1").arg(QKeySequence(key).toString()));
+        }
+        t.key(Qt::Key_Down, Qt::ShiftModifier);
+        t.key(Qt::Key_End, Qt::ShiftModifier);
+        sameCaretShown(t);
+        compare(t, QStringLiteral("Shift+Down, Shift+End"));
+        t.click(QPoint(120, 100));
+        compare(t, QStringLiteral("a click"));
+        t.drag(QPoint(40, 30), QPoint(200, 160));
+        compare(t, QStringLiteral("a drag"));
+        t.wheel(-2);
+        compare(t, QStringLiteral("two wheel notches down"));
+        t.wheel(3);
+        compare(t, QStringLiteral("three wheel notches up"));
+    };
+    const Script ends = [](Twin &t) {
+        compare(t, QStringLiteral("shown"));
+        for (int i = 0; i < 3; ++i)
+            t.key(Qt::Key_PageDown);
+        sameCaretShown(t);
+        compare(t, QStringLiteral("three pages down from the start"));
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        compare(t, QStringLiteral("Ctrl+End"));
+        t.type(QStringLiteral("end"));
+        compare(t, QStringLiteral("typed at the end"));
+        t.key(Qt::Key_PageUp);
+        t.key(Qt::Key_Up);
+        sameCaretShown(t);
+        compare(t, QStringLiteral("PageUp, Up"));
+        t.key(Qt::Key_Home, Qt::ControlModifier);
+        compare(t, QStringLiteral("Ctrl+Home"));
+    };
+    const Script pasteAndResize = [](Twin &t) {
+        placeCursor(t, paragraphLength / 2 + 7);
+        QApplication::clipboard()->setText(
+            QStringLiteral("pasted text, long enough to wrap: ").repeated(30));
+        t.key(Qt::Key_V, Qt::ControlModifier);
+        compare(t, QStringLiteral("pasted"));
+        t.key(Qt::Key_Down);
+        sameCaretShown(t);
+        compare(t, QStringLiteral("Down after the paste"));
+        t.resize(QSize(330, 260));
+        compare(t, QStringLiteral("narrower"));
+        t.key(Qt::Key_Up);
+        sameCaretShown(t);
+        compare(t, QStringLiteral("Up after the resize"));
+        t.resize(QSize(460, 320));
+        compare(t, QStringLiteral("wider"));
+    };
+
+    QTest::newRow("Latin: edits in the middle") << latin() << editInTheMiddle;
+    QTest::newRow("Latin: moves") << latin() << move;
+    QTest::newRow("Latin: both ends") << latin() << ends;
+    QTest::newRow("Latin: a paste and resizes") << latin() << pasteAndResize;
+    QTest::newRow("mixed scripts: edits in the middle") << mixed() << editInTheMiddle;
+    QTest::newRow("mixed scripts: moves") << mixed() << move;
+    QTest::newRow("mixed scripts: both ends") << mixed() << ends;
+    QTest::newRow("no-break spaces: edits in the middle") << noBreakSpaces() << editInTheMiddle;
+    QTest::newRow("no-break spaces: moves") << noBreakSpaces() << move;
+}
+
+void TestLongParagraph::asTheToolkitEditor()
+{
+    QFETCH(QString, text);
+    QFETCH(Script, script);
+    Twin twin;
+    QVERIFY(twin.exposed());
+    if (twin.onScreen().isNull())
+        QSKIP("this platform cannot grab what is on screen");
+    twin.setText(text);
+    QVERIFY2(inStretches(twin), "the paragraph is laid out whole");
+    script(twin);
+}
+
+QTEST_MAIN(TestLongParagraph)
+#include "tst_longparagraph.moc"
