@@ -25,11 +25,50 @@ class Stretches : public QTextBlockUserData
 {
 public:
     std::unique_ptr<LongBlockLayout> layout;
+    // Laid out whole after all: see needsContext().
+    bool whole = false;
 };
 
 Stretches *stretchesData(const QTextBlock &block)
 {
     return block.isValid() ? dynamic_cast<Stretches *>(block.userData()) : nullptr;
+}
+
+// Whether the text from `from` on holds a character whose direction, or
+// that of the text around it, the text engine resolves from what came
+// before it in the paragraph (a right-to-left letter, an Arabic digit, an
+// embedding or isolate): a line laid out from its own start would not be
+// drawn as the same line in the whole paragraph.
+bool needsContext(const QTextDocument *doc, int from, int length)
+{
+    for (int i = 0; i < length; ++i) {
+        char32_t code = doc->characterAt(from + i).unicode();
+        if (QChar::isHighSurrogate(code) && i + 1 < length) {
+            const QChar low = doc->characterAt(from + i + 1);
+            if (low.isLowSurrogate()) {
+                code = QChar::surrogateToUcs4(char16_t(code), low.unicode());
+                ++i;
+            }
+        }
+        switch (QChar::direction(code)) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirPDF:
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+        case QChar::DirPDI:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 // The width given to a line that does not wrap, wider than any text: the
@@ -258,13 +297,18 @@ bool LazyDocumentLayout::wantsStretches(const QTextBlock &block) const
     if (block.length() <= longBlockCharacters || !block.isVisible() ||
         lineWidth() >= unlimitedWidth)
         return false;
-    const QTextOption::WrapMode mode = optionFor(block).wrapMode();
-    return mode != QTextOption::NoWrap && mode != QTextOption::ManualWrap;
+    const QTextOption option = optionFor(block);
+    if (option.wrapMode() == QTextOption::NoWrap || option.wrapMode() == QTextOption::ManualWrap ||
+        option.textDirection() != Qt::LeftToRight)
+        return false;
+    const Stretches *data = stretchesData(block);
+    return !data || !data->whole;
 }
 
 bool LazyDocumentLayout::isInStretches(const QTextBlock &block) const
 {
-    return stretchesData(block) != nullptr;
+    const Stretches *data = stretchesData(block);
+    return data && !data->whole;
 }
 
 const LongBlockLayout *LazyDocumentLayout::stretchesOf(const QTextBlock &block) const
@@ -275,8 +319,10 @@ const LongBlockLayout *LazyDocumentLayout::stretchesOf(const QTextBlock &block) 
 
 LongBlockLayout *LazyDocumentLayout::stretchesFor(const QTextBlock &block) const
 {
+    // Between a change and its report (documentChanged()), the stretches
+    // stay as they are, to be told of it.
     Stretches *data = stretchesData(block);
-    if (data && data->layout->length() == block.length() - 1)
+    if (data && data->layout && (textChanged || data->layout->length() == block.length() - 1))
         return data->layout.get();
     const QTextBlock handle = block;
     const QTextDocument *doc = document();
@@ -291,8 +337,11 @@ LongBlockLayout *LazyDocumentLayout::stretchesFor(const QTextBlock &block) const
         return text;
     };
     auto made = std::make_unique<Stretches>();
-    made->layout = std::make_unique<LongBlockLayout>(
-        source, block.length() - 1, document()->defaultFont(), optionFor(block), lineWidth());
+    made->whole = needsContext(doc, block.position(), block.length() - 1);
+    if (!made->whole) {
+        made->layout = std::make_unique<LongBlockLayout>(
+            source, block.length() - 1, document()->defaultFont(), optionFor(block), lineWidth());
+    }
     LongBlockLayout *layout = made->layout.get();
     QTextBlock(block).setUserData(made.release());
     return layout;
@@ -308,7 +357,7 @@ void LazyDocumentLayout::takeStretchHeights(const QTextBlock &block) const
 {
     const Stretches *data = stretchesData(block);
     const int number = block.blockNumber();
-    if (!data || number >= heights.size())
+    if (!data || !data->layout || number >= heights.size())
         return;
     const qreal before = heights.at(number);
     const qreal after = data->layout->height();
@@ -443,17 +492,16 @@ void LazyDocumentLayout::ensureLaidOut(const QTextBlock &block) const
     // While the document is changing, it may hold blocks not counted yet;
     // those are laid out anew when the change is reported.
     const bool counted = number < heights.size();
-    if (counted && wantsStretches(block)) {
+    if (counted && wantsStretches(block) && (isInStretches(block) || stretchesFor(block))) {
         // Only what is shown or asked about is laid out, by the callers.
-        if (!isInStretches(block))
-            QTextBlock(block).clearLayout();
-        stretchesFor(block);
+        QTextBlock(block).clearLayout();
         takeStretchHeights(block);
         heights.setWidth(number, 0);
         block.layout()->setPosition(QPointF(margin(), blockTop(number)));
         return;
     }
-    if (isInStretches(block))
+    // A paragraph that is no longer long forgets it was.
+    if (isInStretches(block) || (block.userData() && block.length() <= longBlockCharacters))
         dropStretches(block);
     if (!counted || !heights.isLaidOut(number) || block.layout()->lineCount() == 0) {
         layOutLines(block);
@@ -489,6 +537,7 @@ void LazyDocumentLayout::ensureLaidOut(const QTextBlock &block) const
 
 void LazyDocumentLayout::recordChange(qreal y, qreal before, qreal after) const
 {
+    if (qEnvironmentVariableIsSet("DBG") && keepingViewTop && y < top) qDebug() << "recordChange" << y << before << after << top;
     sizeChanged = true;
     if (keepingViewTop && y < top) {
         // What follows this block keeps its place on screen.
@@ -879,20 +928,30 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     const int firstNumber = first.isValid() ? first.blockNumber() : 0;
     const int newSpan = last.isValid() ? last.blockNumber() - firstNumber + 1 : blockCount;
     const int oldSpan = newSpan - (blockCount - heights.size());
-    const bool everything = !relayout && (!first.isValid() || oldSpan < 1 ||
-                                          (firstNumber == 0 && newSpan == blockCount));
+    // A change inside a paragraph laid out in stretches, also where it is
+    // the document's only one.
+    const bool inStretches = !relayout && newSpan == 1 && oldSpan == 1 && !stale &&
+                             isInStretches(first) && wantsStretches(first);
+    const bool everything = !relayout && !inStretches &&
+                            (!first.isValid() || oldSpan < 1 ||
+                             (firstNumber == 0 && newSpan == blockCount));
 
     if (everything) {
         estimateAll();
         refreshFrom = -1;
         anchorBlock = -1;
-    } else if (!relayout && newSpan == 1 && oldSpan == 1 && !stale && isInStretches(first) &&
-               wantsStretches(first)) {
+    } else if (inStretches) {
         // Inside a paragraph laid out in stretches: those around the change
         // are laid out again, the others move.
-        LongBlockLayout *layout = stretchesData(first)->layout.get();
+        Stretches *data = stretchesData(first);
+        LongBlockLayout *layout = data->layout.get();
         layout->textChanged(from - first.position(), charsRemoved, charsAdded);
-        if (layout->length() != first.length() - 1) {
+        if (needsContext(doc, from, charsAdded)) {
+            // From now on laid out whole.
+            data->whole = true;
+            data->layout.reset();
+            heights.set(firstNumber, estimatedHeight(first), false);
+        } else if (layout->length() != first.length() - 1) {
             // Not the change it was told of: it starts again.
             dropStretches(first);
             heights.set(firstNumber, estimatedHeight(first), false);
@@ -910,8 +969,23 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         QList<qreal> replacement;
         replacement.reserve(newSpan);
         QTextBlock block = first;
+        // A paragraph in stretches split or joined at a change inside it
+        // keeps its lines before the change.
+        const int offset = from - first.position();
+        const LongBlockLayout *kept = stretchesOf(first);
+        if (kept && isInStretches(first) && wantsStretches(first) && offset >= 0 &&
+            offset <= kept->length() && !needsContext(doc, from, first.length() - 1 - offset)) {
+            stretchesFor(first)->textChanged(offset, kept->length() - offset,
+                                             first.length() - 1 - offset);
+        } else {
+            kept = nullptr;
+        }
         for (int i = 0; i < newSpan && block.isValid(); ++i, block = block.next()) {
             block.clearLayout();
+            if (i == 0 && kept) {
+                replacement << kept->height();
+                continue;
+            }
             dropStretches(block);
             replacement << estimatedHeight(block);
         }

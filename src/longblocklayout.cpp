@@ -466,6 +466,13 @@ void LongBlockLayout::textChanged(int position, int removed, int added)
     }
 
     int index = stretchAt(position);
+    // With no lines laid out after the change to meet again, the layout may
+    // stop at the first line that starts after it: what follows is estimated
+    // from a line start, as the rest of a stretch is.
+    bool laidOutAfter = false;
+    for (std::size_t k = index + 1; k < stretches.size() && !laidOutAfter; ++k)
+        laidOutAfter = stretches[k].laidOut;
+    const int settledFrom = laidOutAfter ? settled : position;
     // A change in the first word of a line may let that word move up to the
     // line before, which then ends elsewhere: the layout starts a stretch
     // earlier.
@@ -491,7 +498,7 @@ void LongBlockLayout::textChanged(int position, int removed, int added)
         unanchorFrom(index);
         firstWord = false;
     }
-    layOutFrom(firstWord ? index - 1 : index, 0, settled);
+    layOutFrom(firstWord ? index - 1 : index, 0, settledFrom);
 }
 
 void LongBlockLayout::layOutBetween(qreal from, qreal to)

@@ -52,13 +52,24 @@ QString latin()
                    QStringLiteral(" "), paragraphLength);
 }
 
+// Scripts of many kinds written left to right, clusters and tabs.
 QString mixed()
 {
-    return wordsTo({QStringLiteral("the"), QStringLiteral("مرحبا"), QStringLiteral("שלום"),
-                    QStringLiteral("東京タワー"), QStringLiteral("❤️"),
-                    QStringLiteral("e\u0301te\u0301"), QStringLiteral("\tfjord"),
-                    QStringLiteral("word")},
+    return wordsTo({QStringLiteral("the"), QStringLiteral("東京タワー"), QStringLiteral("❤️"),
+                    QStringLiteral("👨‍👩‍👧"), QStringLiteral("e\u0301te\u0301"),
+                    QStringLiteral("\tfjord"), QStringLiteral("Ελληνικά"),
+                    QStringLiteral("кириллица"), QStringLiteral("word")},
                    QStringLiteral(" "), paragraphLength);
+}
+
+// Right-to-left words among left-to-right ones: the text engine resolves
+// the direction of what lies between them from what came before, so such a
+// paragraph is laid out whole.
+QString rightToLeftWords()
+{
+    return wordsTo({QStringLiteral("the"), QStringLiteral("مرحبا"), QStringLiteral("שלום"),
+                    QStringLiteral("word")},
+                   QStringLiteral(" "), paragraphLength / 4);
 }
 
 QString noBreakSpaces()
@@ -93,6 +104,19 @@ void sameCaretShown(Twin &twin)
 {
     for (QTextEdit *edit : twin.both())
         edit->setTextCursor(edit->textCursor());
+    twin.settle();
+}
+
+// A resize keeps the view's scroll position, and what the toolkit's editor
+// shows there lies as far into the paragraph as every line above it takes:
+// the editor, which has laid out only some of them, shows other text. Both
+// are brought to show the caret's line at the top before they are compared.
+void caretLineAtTop(Twin &twin)
+{
+    QScrollBar *ours = twin.ours.verticalScrollBar();
+    ours->setValue(ours->value() + twin.ours.caretRect().top());
+    QScrollBar *theirs = twin.theirs.verticalScrollBar();
+    theirs->setValue(theirs->value() + twin.theirs.cursorRect().top());
     twin.settle();
 }
 
@@ -133,6 +157,7 @@ private slots:
 void TestLongParagraph::asTheToolkitEditor_data()
 {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("stretches");
     QTest::addColumn<Script>("script");
 
     const Script editInTheMiddle = [](Twin &t) {
@@ -203,35 +228,39 @@ void TestLongParagraph::asTheToolkitEditor_data()
         sameCaretShown(t);
         compare(t, QStringLiteral("Down after the paste"));
         t.resize(QSize(330, 260));
+        caretLineAtTop(t);
         compare(t, QStringLiteral("narrower"));
         t.key(Qt::Key_Up);
         sameCaretShown(t);
         compare(t, QStringLiteral("Up after the resize"));
         t.resize(QSize(460, 320));
+        caretLineAtTop(t);
         compare(t, QStringLiteral("wider"));
     };
 
-    QTest::newRow("Latin: edits in the middle") << latin() << editInTheMiddle;
-    QTest::newRow("Latin: moves") << latin() << move;
-    QTest::newRow("Latin: both ends") << latin() << ends;
-    QTest::newRow("Latin: a paste and resizes") << latin() << pasteAndResize;
-    QTest::newRow("mixed scripts: edits in the middle") << mixed() << editInTheMiddle;
-    QTest::newRow("mixed scripts: moves") << mixed() << move;
-    QTest::newRow("mixed scripts: both ends") << mixed() << ends;
-    QTest::newRow("no-break spaces: edits in the middle") << noBreakSpaces() << editInTheMiddle;
-    QTest::newRow("no-break spaces: moves") << noBreakSpaces() << move;
+    QTest::newRow("Latin: edits in the middle") << latin() << true << editInTheMiddle;
+    QTest::newRow("Latin: moves") << latin() << true << move;
+    QTest::newRow("Latin: both ends") << latin() << true << ends;
+    QTest::newRow("Latin: a paste and resizes") << latin() << true << pasteAndResize;
+    QTest::newRow("mixed scripts: edits in the middle") << mixed() << true << editInTheMiddle;
+    QTest::newRow("mixed scripts: moves") << mixed() << true << move;
+    QTest::newRow("mixed scripts: both ends") << mixed() << true << ends;
+    QTest::newRow("right-to-left words: both ends") << rightToLeftWords() << false << ends;
+    QTest::newRow("no-break spaces: edits in the middle") << noBreakSpaces() << true << editInTheMiddle;
+    QTest::newRow("no-break spaces: moves") << noBreakSpaces() << true << move;
 }
 
 void TestLongParagraph::asTheToolkitEditor()
 {
     QFETCH(QString, text);
+    QFETCH(bool, stretches);
     QFETCH(Script, script);
     Twin twin;
     QVERIFY(twin.exposed());
     if (twin.onScreen().isNull())
         QSKIP("this platform cannot grab what is on screen");
     twin.setText(text);
-    QVERIFY2(inStretches(twin), "the paragraph is laid out whole");
+    QCOMPARE(inStretches(twin), stretches);
     script(twin);
 }
 
