@@ -537,7 +537,6 @@ void LazyDocumentLayout::ensureLaidOut(const QTextBlock &block) const
 
 void LazyDocumentLayout::recordChange(qreal y, qreal before, qreal after) const
 {
-    if (qEnvironmentVariableIsSet("DBG") && keepingViewTop && y < top) qDebug() << "recordChange" << y << before << after << top;
     sizeChanged = true;
     if (keepingViewTop && y < top) {
         // What follows this block keeps its place on screen.
@@ -932,9 +931,9 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     // the document's only one.
     const bool inStretches = !relayout && newSpan == 1 && oldSpan == 1 && !stale &&
                              isInStretches(first) && wantsStretches(first);
-    const bool everything = !relayout && !inStretches &&
-                            (!first.isValid() || oldSpan < 1 ||
-                             (firstNumber == 0 && newSpan == blockCount));
+    const bool everything =
+        !relayout && !inStretches &&
+        (!first.isValid() || oldSpan < 1 || (firstNumber == 0 && newSpan == blockCount));
 
     if (everything) {
         estimateAll();

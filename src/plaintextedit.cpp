@@ -207,7 +207,6 @@ void PlainTextEdit::applyCorrections()
         return;
     QScrollBar *bar = verticalScrollBar();
     const int target = qRound(correction.top);
-    if (qEnvironmentVariableIsSet("DBG")) qDebug() << "correction" << bar->value() << correction.top << correction.resized << correction.movedFrom;
     viewFollowsCorrection = true;
     // The scroll range must hold the new top before the view moves there.
     if (target < bar->value())

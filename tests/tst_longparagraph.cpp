@@ -246,7 +246,8 @@ void TestLongParagraph::asTheToolkitEditor_data()
     QTest::newRow("mixed scripts: moves") << mixed() << true << move;
     QTest::newRow("mixed scripts: both ends") << mixed() << true << ends;
     QTest::newRow("right-to-left words: both ends") << rightToLeftWords() << false << ends;
-    QTest::newRow("no-break spaces: edits in the middle") << noBreakSpaces() << true << editInTheMiddle;
+    QTest::newRow("no-break spaces: edits in the middle")
+        << noBreakSpaces() << true << editInTheMiddle;
     QTest::newRow("no-break spaces: moves") << noBreakSpaces() << true << move;
 }
 
