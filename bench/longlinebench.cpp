@@ -21,7 +21,8 @@
 //   open FILE        file chosen -> first paint with text (shown-ms), -> the
 //                    whole text in (complete-ms, with the document's
 //                    characters), -> the first paint after that (drawn-ms);
-//                    then the resident memory and its peak
+//                    the document's height in pixels then (height-px), and
+//                    the resident memory and its peak
 //   key-middle FILE  FILE loaded and the caret placed in the middle of the
 //                    line that holds the document's middle and shown there
 //                    (the untimed step "load"), then one key typed until the
@@ -35,6 +36,7 @@
 #include "processstatus.h"
 #include "testsupport.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -293,7 +295,12 @@ int openFigures(const QString &path, const Limits &limits)
             drawn.start(file.chosenNs);
         }))
         return failed("the file dialog was not answered");
-    waitUntil([&] { return shown.done() && complete.done() && drawn.done(); }, shown.deadlineNs());
+    const bool all = waitUntil([&] { return shown.done() && complete.done() && drawn.done(); },
+                               shown.deadlineNs());
+    // How tall the layout makes the document, drawn: a line laid out as one
+    // unbroken line instead of being wrapped shows here.
+    if (all)
+        figure("height-px", file.editor->document()->documentLayout()->documentSize().height());
     shown.expire();
     complete.expire();
     drawn.expire();
@@ -656,19 +663,21 @@ void printTables(const Samples &samples, int runs, int bigRuns, const Limits &li
     out(QString());
     out(QStringLiteral("| file | file chosen -> first screen, ms | -> whole file in, ms | "
                        "-> in and drawn, ms | a key in the middle, until drawn, ms | "
-                       "Ctrl+End and a key, until drawn, ms | peak memory, MiB |"));
-    out(QStringLiteral("|---|---|---|---|---|---|---|"));
+                       "Ctrl+End and a key, until drawn, ms | peak memory, MiB | "
+                       "height of the document once drawn, px |"));
+    out(QStringLiteral("|---|---|---|---|---|---|---|---|"));
     for (const File &file : files()) {
         const QMap<QString, QList<Sample>> figures = samples.value(QLatin1String(file.id));
         if (figures.isEmpty())
             continue;
-        out(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 |")
+        out(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |")
                 .arg(QLatin1String(file.label), cell(figures.value(QStringLiteral("shown-ms"))),
                      cell(figures.value(QStringLiteral("complete-ms"))),
                      cell(figures.value(QStringLiteral("drawn-ms"))),
                      cell(figures.value(QStringLiteral("key-middle-ms"))),
                      cell(figures.value(QStringLiteral("end-key-ms"))),
-                     cell(figures.value(QStringLiteral("peak-kB")), 1024)));
+                     cell(figures.value(QStringLiteral("peak-kB")), 1024),
+                     cell(figures.value(QStringLiteral("height-px")))));
     }
     out(QString());
 
