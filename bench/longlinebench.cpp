@@ -608,11 +608,12 @@ QString cell(const QList<Sample> &samples, double scale = 1)
         return QStringLiteral("failed");
     const QList<Sample> list = sorted(samples);
     const QString middle = formatSample(median(list), scale);
-    if (list.size() == 1 ||
-        (list.first().kind != Sample::Value && median(list).kind != Sample::Value))
+    const QString low = formatSample(list.first(), scale);
+    const QString high = formatSample(list.last(), scale);
+    // The same in every run: once.
+    if (low == high)
         return middle;
-    return QStringLiteral("%1 (%2–%3)")
-        .arg(middle, formatSample(list.first(), scale), formatSample(list.last(), scale));
+    return QStringLiteral("%1 (%2–%3)").arg(middle, low, high);
 }
 
 // The ratio of two medians; "> r" where the first is over its limit.
