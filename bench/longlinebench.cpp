@@ -788,7 +788,9 @@ int parent(int runs, int bigRuns, const QStringList &only, const Limits &limits)
             }
         }
     }
-    printTables(samples, runs, bigRuns, limits);
+    const bool big = std::any_of(files().begin(), files().end(),
+                                 [&](const File &file) { return file.big && taken(file); });
+    printTables(samples, runs, big ? bigRuns : 0, limits);
     for (const auto &figures : samples) {
         for (const QList<Sample> &list : figures) {
             if (anyFailed(list))
