@@ -11,6 +11,11 @@
 # `scripts/bench.sh edits` takes only the rows of edits, resizes and memory
 # in large documents instead: 1 MB and 100 MB of ordinary lines side by side,
 # and 100 MB of lines of two and three characters.
+#
+# `scripts/bench.sh longline` takes only `bench/longlinebench`: one line of
+# 1, 10 and 100 MB beside 10 MB of ordinary lines and the other long-line
+# files, offscreen, each figure in a child process of its own with a time
+# limit (BIG_RUNS runs of the 100 MB files, default 3).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -20,7 +25,7 @@ runs=${RUNS:-7}
 build=build/bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUILLMERE_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target quillmere startupfloor mapwatch documentbench \
-    editbench xdrive >/dev/null
+    editbench xdrive longlinebench >/dev/null
 quillmere=$(realpath "$build/src/quillmere")
 bench=$(realpath "$build/bench")
 
@@ -298,6 +303,11 @@ if [ "${1:-}" = edits ]; then
 fi
 if [ "${1:-}" = long-lines ]; then
     long_lines_rows
+    exit 0
+fi
+if [ "${1:-}" = longline ]; then
+    "$bench/longlinebench" --runs "$runs" --big-runs "${BIG_RUNS:-3}" 2>/dev/null ||
+        { echo "failed: longlinebench" >&2; exit 1; }
     exit 0
 fi
 

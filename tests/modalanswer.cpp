@@ -21,8 +21,10 @@ ModalAnswer::ModalAnswer(Answer answer, int timeout)
 ModalAnswer::ModalAnswer(QList<Answer> answerList, int timeout)
     : answers(std::move(answerList)), timeoutMs(timeout)
 {
-    if (QWidget *open = QApplication::activeModalWidget())
+    if (QWidget *open = QApplication::activeModalWidget()) {
         known << open;
+        alreadyOpen = open;
+    }
     if (watching)
         watching->timer.stop();
     watching = this;
@@ -44,6 +46,15 @@ void ModalAnswer::poll()
 {
     elapsedMs += pollMs;
     QWidget *modal = QApplication::activeModalWidget();
+    if (gaveUp) {
+        // Giving up rejected the dialog on top; the one beneath it (a file
+        // dialog whose answer raised a box of its own) would otherwise stay
+        // open, and the call that showed it would never return.
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        if (dialog && dialog->isVisible() && modal != alreadyOpen)
+            dialog->reject();
+        return;
+    }
     const bool isNew = modal && modal->isVisible() && !known.contains(modal);
     const bool lastStillOpen = !seen.isEmpty() && modal && modal == known.last();
 
@@ -66,7 +77,7 @@ void ModalAnswer::poll()
         return;
     }
 
-    if (elapsedMs <= timeoutMs || gaveUp)
+    if (elapsedMs <= timeoutMs)
         return;
     if (lastStillOpen)
         giveUp("a dialog stayed open after its answer; rejected it");

@@ -69,6 +69,8 @@ private:
     // Open when the answer began, then each dialog answered: none of them is
     // a new dialog while it stays open.
     QList<QPointer<QWidget>> known;
+    // The dialog that was open when the answer began: the caller's own.
+    QPointer<QWidget> alreadyOpen;
     QTimer timer;
 };
 
