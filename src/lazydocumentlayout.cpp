@@ -353,12 +353,23 @@ void LazyDocumentLayout::dropStretches(QTextBlock block)
         block.setUserData(nullptr);
 }
 
+void LazyDocumentLayout::takeStretchWidth(int number, const LongBlockLayout *stretches) const
+{
+    // The document is as wide as its widest line where that reaches past
+    // the page, as far as the paragraph is laid out.
+    const qreal wide = documentSize().width();
+    heights.setWidth(number, stretches->widest());
+    if (documentSize().width() != wide)
+        sizeChanged = true;
+}
+
 void LazyDocumentLayout::takeStretchHeights(const QTextBlock &block) const
 {
     const Stretches *data = stretchesData(block);
     const int number = block.blockNumber();
     if (!data || !data->layout || number >= heights.size())
         return;
+    takeStretchWidth(number, data->layout.get());
     const qreal before = heights.at(number);
     const qreal after = data->layout->height();
     const qreal changedFrom = data->layout->takeChangedFrom();
@@ -396,6 +407,7 @@ void LazyDocumentLayout::changeStretches(const QTextBlock &block,
     if (moved.start != anchor.start)
         return takeStretchHeights(block);
     stretches->takeChangedFrom();
+    takeStretchWidth(number, stretches);
     const qreal before = heights.at(number);
     const qreal after = stretches->height();
     if (before != after) {
@@ -496,7 +508,6 @@ void LazyDocumentLayout::ensureLaidOut(const QTextBlock &block) const
         // Only what is shown or asked about is laid out, by the callers.
         QTextBlock(block).clearLayout();
         takeStretchHeights(block);
-        heights.setWidth(number, 0);
         block.layout()->setPosition(QPointF(margin(), blockTop(number)));
         return;
     }
@@ -931,8 +942,16 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     // the document's only one.
     const bool inStretches = !relayout && newSpan == 1 && oldSpan == 1 && !stale &&
                              isInStretches(first) && wantsStretches(first);
+    // A paragraph in stretches split or joined at a change inside it keeps
+    // its lines before the change.
+    const int offset = first.isValid() ? from - first.position() : -1;
+    const LongBlockLayout *kept = stretchesOf(first);
+    if (relayout || stale || inStretches || !kept || !isInStretches(first) ||
+        !wantsStretches(first) || offset < 0 || offset > kept->length() ||
+        needsContext(doc, from, first.length() - 1 - offset))
+        kept = nullptr;
     const bool everything =
-        !relayout && !inStretches &&
+        !relayout && !inStretches && !kept &&
         (!first.isValid() || oldSpan < 1 || (firstNumber == 0 && newSpan == blockCount));
 
     if (everything) {
@@ -968,16 +987,11 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         QList<qreal> replacement;
         replacement.reserve(newSpan);
         QTextBlock block = first;
-        // A paragraph in stretches split or joined at a change inside it
-        // keeps its lines before the change.
-        const int offset = from - first.position();
-        const LongBlockLayout *kept = stretchesOf(first);
-        if (kept && isInStretches(first) && wantsStretches(first) && offset >= 0 &&
-            offset <= kept->length() && !needsContext(doc, from, first.length() - 1 - offset)) {
-            stretchesFor(first)->textChanged(offset, kept->length() - offset,
-                                             first.length() - 1 - offset);
-        } else {
-            kept = nullptr;
+        if (kept) {
+            // Told of the change before it is asked anything: it no longer
+            // holds the block's text.
+            LongBlockLayout *layout = stretchesData(first)->layout.get();
+            layout->textChanged(offset, layout->length() - offset, first.length() - 1 - offset);
         }
         for (int i = 0; i < newSpan && block.isValid(); ++i, block = block.next()) {
             block.clearLayout();

@@ -179,6 +179,7 @@ private:
     // the text there stays.
     void changeStretches(const QTextBlock &block,
                          const std::function<void(LongBlockLayout *)> &change) const;
+    void takeStretchWidth(int number, const LongBlockLayout *stretches) const;
     // Takes the paragraph's height into the index, as a correction from
     // where its stretches changed.
     void takeStretchHeights(const QTextBlock &block) const;

@@ -145,6 +145,14 @@ qreal LongBlockLayout::takeChangedFrom()
     return y;
 }
 
+qreal LongBlockLayout::widest() const
+{
+    qreal widest = 0;
+    for (const Stretch &stretch : stretches)
+        widest = qMax(widest, stretch.widest);
+    return widest;
+}
+
 qreal LongBlockLayout::height() const
 {
     qreal sum = 0;
@@ -202,6 +210,7 @@ void LongBlockLayout::layOutFrom(int index, int minimumLines, int settledFrom)
         Stretch &stretch = stretches[current];
         stretch.laidOut = true;
         stretch.starts.clear();
+        stretch.widest = 0;
         stretch.advances.clear();
         stretch.height = 0;
     }
@@ -215,7 +224,7 @@ void LongBlockLayout::layOutFrom(int index, int minimumLines, int settledFrom)
     const bool change = settledFrom > stretches[index].start;
     // Adds a line that starts at `start`; false once the layout stops there
     // instead.
-    auto addLine = [&](int start, qreal advance) {
+    auto addLine = [&](int start, qreal advance, qreal naturalWidth) {
         if (made > 0) {
             for (;;) {
                 const int next = current + 1;
@@ -303,6 +312,7 @@ void LongBlockLayout::layOutFrom(int index, int minimumLines, int settledFrom)
         stretch.starts.push_back(start - stretch.start);
         stretch.advances.push_back(std::uint16_t(qBound<qreal>(0, advance, 65535)));
         stretch.height += advance;
+        stretch.widest = qMax(stretch.widest, naturalWidth);
         ++made;
         return true;
     };
@@ -317,21 +327,23 @@ void LongBlockLayout::layOutFrom(int index, int minimumLines, int settledFrom)
         // may end where the text given to the engine ends.
         int pending = -1;
         qreal pendingAdvance = 0;
+        qreal pendingWidth = 0;
         bool stopped = false;
         layOutLines(layout, option, width, [&](const QTextLine &line) {
             const int start = position + line.textStart();
-            if (pending >= 0 && !addLine(pending, pendingAdvance)) {
+            if (pending >= 0 && !addLine(pending, pendingAdvance, pendingWidth)) {
                 stopped = true;
                 return false;
             }
             pending = start;
             pendingAdvance = advanceOf(line);
+            pendingWidth = line.naturalTextWidth();
             return atEnd || start < keep || start == position;
         });
         if (stopped)
             return;
         if (atEnd) {
-            if (pending >= 0 && !addLine(pending, pendingAdvance))
+            if (pending >= 0 && !addLine(pending, pendingAdvance, pendingWidth))
                 return;
             // The text's end: nothing follows the last line.
             stretches.erase(stretches.begin() + current + 1, stretches.end());
@@ -431,6 +443,7 @@ void LongBlockLayout::textChanged(int position, int removed, int added)
         Stretch after;
         after.anchored = stretch.anchored;
         after.laidOut = stretch.laidOut;
+        after.widest = stretch.widest;
         if (stretch.laidOut) {
             changedLaidOut = true;
             std::size_t k = 0;
@@ -450,6 +463,7 @@ void LongBlockLayout::textChanged(int position, int removed, int added)
         if (!inside) {
             stretch.laidOut = false;
             stretch.starts.clear();
+            stretch.widest = 0;
             stretch.advances.clear();
             moved.push_back(std::move(stretch));
         }

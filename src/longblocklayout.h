@@ -65,6 +65,8 @@ public:
 
     // The height of the laid-out stretches and the estimates of the others.
     qreal height() const;
+    // The widest line laid out, as the text engine measures it.
+    qreal widest() const;
     // Where the first stretch whose lines or height changed since the last
     // call starts, from the paragraph's top, or -1.
     qreal takeChangedFrom();
@@ -120,6 +122,7 @@ private:
         std::vector<int> starts;
         std::vector<std::uint16_t> advances;
         qreal height = 0;
+        qreal widest = 0;
     };
 
     int stretchEnd(int index) const;

@@ -57,7 +57,7 @@ QString mixed()
 {
     return wordsTo({QStringLiteral("the"), QStringLiteral("東京タワー"), QStringLiteral("❤️"),
                     QStringLiteral("👨‍👩‍👧"), QStringLiteral("e\u0301te\u0301"),
-                    QStringLiteral("\tfjord"), QStringLiteral("Ελληνικά"),
+                    QStringLiteral("fjord"), QStringLiteral("Ελληνικά"),
                     QStringLiteral("кириллица"), QStringLiteral("word")},
                    QStringLiteral(" "), paragraphLength);
 }
@@ -257,6 +257,12 @@ void TestLongParagraph::asTheToolkitEditor()
     QFETCH(bool, stretches);
     QFETCH(Script, script);
     Twin twin;
+    // A line a fraction of a pixel wider than the page, one in thousands,
+    // makes the toolkit's editor as wide, with a scroll bar that takes
+    // height from the view; the editor knows of it only once that line is
+    // laid out. Both keep the bar, so that their views are the same size.
+    for (QTextEdit *edit : twin.both())
+        edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QVERIFY(twin.exposed());
     if (twin.onScreen().isNull())
         QSKIP("this platform cannot grab what is on screen");

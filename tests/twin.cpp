@@ -26,6 +26,22 @@ QImage rendered(QTextEdit *edit)
     return edit->viewport()->grab().toImage();
 }
 
+// Whether the editor's layout knows every height and width: a paragraph
+// laid out in stretches counts as laid out, though the stretches not shown
+// are only estimated.
+bool allLaidOut(const PlainTextEdit &edit)
+{
+    const auto *lazy = qobject_cast<LazyDocumentLayout *>(edit.document()->documentLayout());
+    if (!lazy || lazy->laidOutBlockCount() != edit.document()->blockCount())
+        return false;
+    for (QTextBlock block = edit.document()->firstBlock(); block.isValid(); block = block.next()) {
+        const LongBlockLayout *stretches = lazy->stretchesOf(block);
+        if (stretches && stretches->laidOutStretchCount() != stretches->stretchCount())
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Twin::Twin(QSize size, const QFont &font)
@@ -276,9 +292,7 @@ QString Twin::difference(bool probe, bool screenReader)
     // those blocks are not compared either.
     const qreal ourWidth = ours.document()->documentLayout()->documentSize().width();
     const qreal theirWidth = theirs.document()->documentLayout()->documentSize().width();
-    if (ourWidth != theirWidth &&
-        qobject_cast<LazyDocumentLayout *>(ours.document()->documentLayout())->laidOutBlockCount() <
-            ours.document()->blockCount()) {
+    if (ourWidth != theirWidth && !allLaidOut(ours)) {
         if (ourCursor.hasSelection()) {
             // Of the blocks in view, which are laid out: nothing else is.
             const int y = ours.verticalScrollBar()->value();
@@ -332,14 +346,7 @@ QString Twin::difference(bool probe, bool screenReader)
     const auto *lazy = qobject_cast<LazyDocumentLayout *>(ours.document()->documentLayout());
     if (!lazy)
         return QStringLiteral("the editor has lost its layout");
-    // A paragraph laid out in stretches counts as laid out, though the
-    // heights of the stretches not shown are only estimated.
-    bool known = lazy->laidOutBlockCount() == ours.document()->blockCount();
-    for (QTextBlock block = ours.document()->firstBlock(); known && block.isValid();
-         block = block.next()) {
-        const LongBlockLayout *stretches = lazy->stretchesOf(block);
-        known = !stretches || stretches->laidOutStretchCount() == stretches->stretchCount();
-    }
+    const bool known = allLaidOut(ours);
     if (known &&
         (ourBar->maximum() != theirBar->maximum() || ourBar->value() != theirBar->value())) {
         return QStringLiteral("scroll bar at %1 of %2, the toolkit's at %3 of %4")
