@@ -798,7 +798,7 @@ int LazyDocumentLayout::hitTestStretches(const QTextBlock &block, const QPointF 
     const LongBlockLayout::Span span = stretches->lineAtHeight(point.y() - blockY);
     if (point.y() < blockY || span.start < 0) {
         // Above the block: its start.
-    } else if (point.y() >= blockY + heights.at(number)) {
+    } else if (point.y() > blockY + heights.at(number)) {
         position += block.length();
     } else {
         QTextLayout *layout = stretches->linesFrom(span, span);

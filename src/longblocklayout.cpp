@@ -366,7 +366,7 @@ void LongBlockLayout::layOutAt(int position)
         if (stretches[index].laidOut)
             return;
         const int charactersPerLine = qMax(1, int(width / averageCharWidth));
-        const int far = farStretches * stretchLines * charactersPerLine;
+        const int far = qMax(farStretches * stretchLines * charactersPerLine, reach);
         if (position - stretches[index].start > far) {
             // Laid out from a break opportunity some way before what is
             // asked for, so that the stretch shows what lies around it,

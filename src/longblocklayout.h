@@ -50,6 +50,15 @@ public:
 
     int length() const { return textLength; }
 
+    // What is asked for within this many characters of a line start known
+    // from the paragraph's start is laid out from there: that takes a
+    // fraction of a second and gives the lines of the whole paragraph. Further
+    // away, a stretch is laid out from near what is asked for, with lines of
+    // its own until they meet those, which in text with few break
+    // opportunities, or with many (CJK), may take long.
+    static constexpr int defaultReach = 1 << 20;
+    void setReach(int characters) { reach = characters; }
+
     // Lays out the stretch that holds `position`, if it is not laid out.
     void layOutAt(int position);
     // Lays out every stretch from the one that holds `from` to the one that
@@ -150,6 +159,7 @@ private:
     qreal lineAdvance = 1;
     qreal averageCharWidth = 1;
     std::vector<Stretch> stretches;
+    int reach = defaultReach;
     // The first stretch changed since takeChangedFrom(), or more than any.
     int firstChanged = INT_MAX;
 

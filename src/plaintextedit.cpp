@@ -255,20 +255,24 @@ bool PlainTextEdit::viewportEvent(QEvent *event)
 
 bool PlainTextEdit::movesThroughStretches(bool down, int lines) const
 {
-    const LazyDocumentLayout *layout = lazyLayout();
+    LazyDocumentLayout *layout = lazyLayout();
     if (!layout)
         return false;
-    // Every block is at least a line high.
+    // Every block is at least a line high. Asking where a long one is has
+    // the layout decide whether it lays it out in stretches.
     QTextBlock block = textCursor().block();
     for (int i = 0; i <= lines && block.isValid(); ++i) {
-        if (block.length() > LazyDocumentLayout::longBlockCharacters)
-            return true;
+        if (block.length() > LazyDocumentLayout::longBlockCharacters) {
+            layout->blockBoundingRect(block);
+            if (layout->isInStretches(block))
+                return true;
+        }
         block = down ? block.next() : block.previous();
     }
     return false;
 }
 
-bool PlainTextEdit::moveByLine(QTextCursor &cursor, bool down, QTextCursor::MoveMode mode) const
+bool PlainTextEdit::moveByLine(QTextCursor &cursor, bool down, QTextCursor::MoveMode mode)
 {
     const LazyDocumentLayout *layout = lazyLayout();
     const int position = cursor.position();
@@ -276,10 +280,13 @@ bool PlainTextEdit::moveByLine(QTextCursor &cursor, bool down, QTextCursor::Move
     if (!here.line.isValid())
         return false;
     // The column kept is the one the cursor had before its first move by
-    // lines, as the toolkit's cursor keeps it.
-    int x = cursor.verticalMovementX();
+    // lines, as the toolkit's cursor keeps it: to the fraction of a pixel,
+    // which the cursor gives out only in whole pixels.
+    qreal x = cursor.verticalMovementX();
     if (x < 0)
-        x = int(here.line.cursorToX(position - here.text)); // truncated, as the toolkit's
+        x = here.line.cursorToX(position - here.text);
+    else if (position == columnAt && int(column) == int(x))
+        x = column;
     const QTextBlock block = cursor.block();
     const int start = here.text + here.line.textStart();
     const int end = start + here.line.textLength();
@@ -304,7 +311,9 @@ bool PlainTextEdit::moveByLine(QTextCursor &cursor, bool down, QTextCursor::Move
     if (!there.line.isValid())
         return false;
     cursor.setPosition(there.text + there.line.xToCursor(x), mode);
-    cursor.setVerticalMovementX(x);
+    cursor.setVerticalMovementX(int(x));
+    column = x;
+    columnAt = cursor.position();
     return true;
 }
 

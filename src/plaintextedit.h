@@ -71,7 +71,7 @@ private:
     bool movesThroughStretches(bool down, int lines) const;
     // Moves the cursor a line up or down, keeping its column as the
     // toolkit's moves keep it; false at the document's first or last line.
-    bool moveByLine(QTextCursor &cursor, bool down, QTextCursor::MoveMode mode) const;
+    bool moveByLine(QTextCursor &cursor, bool down, QTextCursor::MoveMode mode);
     // The moves of the keys the toolkit would read a block's own lines for;
     // false for another key.
     bool moveInStretches(QKeyEvent *event);
@@ -87,6 +87,10 @@ private:
     // Where the caret was drawn in a paragraph laid out in stretches, in
     // the document, or null.
     QRectF caretInStretches;
+    // The column kept by the last move by lines, and where it left the
+    // cursor.
+    qreal column = -1;
+    int columnAt = -1;
 };
 
 #endif

@@ -91,6 +91,9 @@ struct Fixture
         layout = std::make_unique<LongBlockLayout>(
             [this](int from, int length) { return text.mid(from, length); }, int(text.size()),
             QFont(), wrapping(), width);
+        // Stretches far from the lines known are laid out from near what is
+        // asked for at the editor's sizes; here at the texts' sizes.
+        layout->setReach(0);
     }
 
     void replace(int position, int removed, const QString &added)

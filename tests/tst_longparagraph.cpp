@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDatabase>
 #include <QRandomGenerator>
+#include <QRawFont>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -52,14 +54,31 @@ QString latin()
                    QStringLiteral(" "), paragraphLength);
 }
 
-// Scripts of many kinds written left to right, clusters and tabs.
+// Whether some font on this machine draws the character itself: where none
+// does, the text engine gives several characters one empty box between
+// them, and which of them a click lands before is the engine's choice.
+bool hasFontFor(char32_t character)
+{
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (QRawFont::fromFont(QFont(family)).supportsCharacter(character))
+            return true;
+    }
+    return false;
+}
+
+// Scripts of many kinds written left to right, and clusters: those of them
+// that the fonts on this machine draw.
 QString mixed()
 {
-    return wordsTo({QStringLiteral("the"), QStringLiteral("東京タワー"), QStringLiteral("❤️"),
-                    QStringLiteral("👨‍👩‍👧"), QStringLiteral("e\u0301te\u0301"),
-                    QStringLiteral("fjord"), QStringLiteral("Ελληνικά"),
-                    QStringLiteral("кириллица"), QStringLiteral("word")},
-                   QStringLiteral(" "), paragraphLength);
+    QStringList words = {QStringLiteral("the"),       QStringLiteral("e\u0301te\u0301"),
+                         QStringLiteral("fjord"),     QStringLiteral("Ελληνικά"),
+                         QStringLiteral("кириллица"), QStringLiteral("word")};
+    if (hasFontFor(U'東') && hasFontFor(U'タ'))
+        words << QStringLiteral("東京タワー");
+    if (hasFontFor(U'\u2764') && hasFontFor(U'\U0001F468'))
+        words << QStringLiteral("❤️") << QStringLiteral("👨‍👩‍👧");
+    return wordsTo(words, QStringLiteral(" "), paragraphLength);
 }
 
 // Right-to-left words among left-to-right ones: the text engine resolves
