@@ -33,6 +33,7 @@
 #include "documentsession.h"
 #include "mainwindow.h"
 #include "modalanswer.h"
+#include "plaintextedit.h"
 #include "processstatus.h"
 #include "testsupport.h"
 
@@ -62,6 +63,15 @@
 #include <limits>
 
 namespace {
+
+// Where the caret is in the view: the editor's own answer, which also holds
+// in a paragraph laid out in stretches.
+QRect caretOf(QTextEdit *edit)
+{
+    if (auto *editor = qobject_cast<PlainTextEdit *>(edit))
+        return editor->caretRect();
+    return edit->cursorRect();
+}
 
 // ---------------------------------------------------------------------------
 // The child: one file, one scenario.
@@ -185,7 +195,7 @@ protected:
         const qint64 now = sinceStart.nsecsElapsed();
         ++paints;
         lastPaintNs = now;
-        if (region.intersects(edit->cursorRect())) {
+        if (region.intersects(caretOf(edit))) {
             ++caretPaints;
             lastCaretPaintNs = now;
         }
@@ -370,7 +380,7 @@ int keyFigures(const QString &path, const QString &mode, const Limits &limits)
     if (!waitUntil(
             [&] {
                 return file.watch->caretPaints > paints &&
-                       editor->viewport()->rect().intersects(editor->cursorRect());
+                       editor->viewport()->rect().intersects(caretOf(editor));
             },
             deadline)) {
         timedOut("load", limits.loadMs);

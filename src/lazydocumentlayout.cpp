@@ -37,8 +37,10 @@ Stretches *stretchesData(const QTextBlock &block)
 // Whether the text from `from` on holds a character whose direction, or
 // that of the text around it, the text engine resolves from what came
 // before it in the paragraph (a right-to-left letter, an Arabic digit, an
-// embedding or isolate): a line laid out from its own start would not be
-// drawn as the same line in the whole paragraph.
+// embedding or isolate), or a script that may be drawn with another font
+// than the paragraph's own (CJK, emoji): the digits, spaces and marks after
+// it take its font, at its widths. A line laid out from its own start would
+// not be the same line in the whole paragraph.
 bool needsContext(const QTextDocument *doc, int from, int length)
 {
     for (int i = 0; i < length; ++i) {
@@ -50,6 +52,20 @@ bool needsContext(const QTextDocument *doc, int from, int length)
                 ++i;
             }
         }
+        switch (QChar::script(code)) {
+        case QChar::Script_Common:
+        case QChar::Script_Inherited:
+        case QChar::Script_Latin:
+        case QChar::Script_Greek:
+        case QChar::Script_Cyrillic:
+            break;
+        default:
+            return true;
+        }
+        // Emoji, their modifiers and the joiners of their sequences.
+        if ((code >= 0x2300 && code <= 0x2BFF) || (code >= 0x1F000 && code <= 0x1FAFF) ||
+            code == 0x200D || (code >= 0xFE00 && code <= 0xFE0F))
+            return true;
         switch (QChar::direction(code)) {
         case QChar::DirR:
         case QChar::DirAL:

@@ -10,9 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontDatabase>
 #include <QRandomGenerator>
-#include <QRawFont>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
@@ -54,31 +52,22 @@ QString latin()
                    QStringLiteral(" "), paragraphLength);
 }
 
-// Whether some font on this machine draws the character itself: where none
-// does, the text engine gives several characters one empty box between
-// them, and which of them a click lands before is the engine's choice.
-bool hasFontFor(char32_t character)
-{
-    const QStringList families = QFontDatabase::families();
-    for (const QString &family : families) {
-        if (QRawFont::fromFont(QFont(family)).supportsCharacter(character))
-            return true;
-    }
-    return false;
-}
-
-// Scripts of many kinds written left to right, and clusters: those of them
-// that the fonts on this machine draw.
+// Scripts written left to right that share their fonts, and clusters.
 QString mixed()
 {
-    QStringList words = {QStringLiteral("the"),       QStringLiteral("e\u0301te\u0301"),
-                         QStringLiteral("fjord"),     QStringLiteral("Ελληνικά"),
-                         QStringLiteral("кириллица"), QStringLiteral("word")};
-    if (hasFontFor(U'東') && hasFontFor(U'タ'))
-        words << QStringLiteral("東京タワー");
-    if (hasFontFor(U'\u2764') && hasFontFor(U'\U0001F468'))
-        words << QStringLiteral("❤️") << QStringLiteral("👨‍👩‍👧");
-    return wordsTo(words, QStringLiteral(" "), paragraphLength);
+    return wordsTo({QStringLiteral("the"), QStringLiteral("e\u0301te\u0301"),
+                    QStringLiteral("fjord"), QStringLiteral("Ελληνικά"),
+                    QStringLiteral("кириллица"), QStringLiteral("word")},
+                   QStringLiteral(" "), paragraphLength);
+}
+
+// CJK and emoji among Latin: the digits and spaces after them are drawn
+// with their fonts, so such a paragraph is laid out whole.
+QString otherFonts()
+{
+    return wordsTo({QStringLiteral("the"), QStringLiteral("東京タワー"), QStringLiteral("❤️"),
+                    QStringLiteral("👨‍👩‍👧"), QStringLiteral("word")},
+                   QStringLiteral(" "), paragraphLength / 4);
 }
 
 // Right-to-left words among left-to-right ones: the text engine resolves
@@ -265,6 +254,7 @@ void TestLongParagraph::asTheToolkitEditor_data()
     QTest::newRow("mixed scripts: moves") << mixed() << true << move;
     QTest::newRow("mixed scripts: both ends") << mixed() << true << ends;
     QTest::newRow("right-to-left words: both ends") << rightToLeftWords() << false << ends;
+    QTest::newRow("CJK and emoji: both ends") << otherFonts() << false << ends;
     QTest::newRow("no-break spaces: edits in the middle")
         << noBreakSpaces() << true << editInTheMiddle;
     QTest::newRow("no-break spaces: moves") << noBreakSpaces() << true << move;
