@@ -54,29 +54,35 @@ PlainTextEdit::PlainTextEdit(QWidget *parent) : QTextEdit(parent)
     }
 }
 
+QPoint PlainTextEdit::viewOffset() const
+{
+    const QScrollBar *bar = horizontalScrollBar();
+    return QPoint(isRightToLeft() ? bar->maximum() - bar->value() : bar->value(),
+                  verticalScrollBar()->value());
+}
+
 QRect PlainTextEdit::caretRect(const QTextCursor &cursor) const
 {
     const LazyDocumentLayout *layout = lazyLayout();
     if (!layout || cursor.isNull() || !layout->isInStretches(cursor.block()))
         return cursorRect(cursor);
-    const int x = isRightToLeft()
-                      ? horizontalScrollBar()->maximum() - horizontalScrollBar()->value()
-                      : horizontalScrollBar()->value();
-    return layout->caretRect(cursor.position())
-        .toRect()
-        .translated(-x, -verticalScrollBar()->value());
+    return layout->caretRect(cursor.position()).translated(-viewOffset()).toRect();
 }
 
 QVariant PlainTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
-    const QVariant answer = QTextEdit::inputMethodQuery(query);
+    // The toolkit's answer reads the lines of the block's own layout, which
+    // a paragraph in stretches leaves empty: asking it would have the text
+    // engine analyse the whole paragraph, to answer with its block's start.
     const LazyDocumentLayout *layout = lazyLayout();
-    if (query != Qt::ImCursorRectangle || !layout || !layout->isInStretches(textCursor().block()))
-        return answer;
-    // The toolkit's answer places the caret where its own rectangle does,
-    // by the same offset from the view.
-    const QPointF offset = answer.toRectF().topLeft() - QPointF(cursorRect().topLeft());
-    return QRectF(caretRect()).translated(offset);
+    const QTextCursor cursor = textCursor();
+    const bool caret = query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle;
+    if (!caret || !layout || !layout->isInStretches(cursor.block()) ||
+        !layout->isInStretches(document()->findBlock(cursor.anchor())))
+        return QTextEdit::inputMethodQuery(query);
+    // In the view, as the toolkit's editor answers.
+    const int position = query == Qt::ImCursorRectangle ? cursor.position() : cursor.anchor();
+    return layout->caretRect(position).translated(-viewOffset());
 }
 
 void PlainTextEdit::showCaret(const QRectF &requested)

@@ -59,6 +59,8 @@ private slots:
 
 private:
     LazyDocumentLayout *lazyLayout() const;
+    // Where the view shows the document from.
+    QPoint viewOffset() const;
 
     // How far glyphs and the caret may reach past the box of their line.
     int reach() const;

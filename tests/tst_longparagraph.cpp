@@ -94,6 +94,18 @@ void compare(Twin &twin, const QString &after)
     // The screen reader is not asked: its character positions come from a
     // block's own lines, which a paragraph in stretches does not have.
     QString difference = twin.difference(true, false);
+    // Where an input method is told the caret and the anchor are.
+    for (const Qt::InputMethodQuery query : {Qt::ImCursorRectangle, Qt::ImAnchorRectangle}) {
+        const QRect ours = twin.ours.inputMethodQuery(query).toRectF().toRect();
+        const QRect theirs = twin.theirs.inputMethodQuery(query).toRectF().toRect();
+        if (difference.isEmpty() && ours != theirs) {
+            difference = QStringLiteral("an input method is told (%1,%2), the toolkit's (%3,%4)")
+                             .arg(ours.x())
+                             .arg(ours.y())
+                             .arg(theirs.x())
+                             .arg(theirs.y());
+        }
+    }
     if (difference.isEmpty()) {
         QString stale;
         if (!QTest::qWaitFor([&] { return (stale = twin.stale()).isEmpty(); }, 2000))
