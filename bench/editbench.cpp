@@ -21,6 +21,8 @@
 //   generate-words KIB LINES FILE  LINES lines of KIB KiB each of ordinary
 //                       words with spaces (KIB 10240 and LINES 1: one 10 MB
 //                       line)
+//   generate-latin KIB LINES FILE  the same without the CJK word, whose
+//                       paragraphs the editor lays out whole
 //   generate-nbsp KIB FILE  one line of words joined by no-break spaces
 //   long-lines FILE     the program: FILE opened through its Open command in
 //                       an 800x600 window; from the dialog's disappearance
@@ -228,15 +230,18 @@ int memoryFloor(const QString &path, bool finished)
     return 0;
 }
 
-int generateWords(const QString &kibibytes, const QString &count, const QString &path, QChar space)
+int generateWords(const QString &kibibytes, const QString &count, const QString &path, QChar space,
+                  bool withCjk = true)
 {
     const qsizetype size = kibibytes.toLongLong() * 1024;
     QByteArray line;
     line.reserve(size + 128);
     const QByteArray between = QString(space).toUtf8();
     for (int i = 0; line.size() < size; ++i) {
-        line += QStringLiteral("word%1 the quick brown fox jumps over the lazy dog, naïve café, "
-                               "Grüße, 東京, ψ ≠ ∞")
+        line += (withCjk ? QStringLiteral("word%1 the quick brown fox jumps over the lazy dog, "
+                                          "naïve café, Grüße, 東京, ψ ≠ ∞")
+                         : QStringLiteral("word%1 the quick brown fox jumps over the lazy dog, "
+                                          "naïve café, Grüße, ψ ≠ ∞"))
                     .arg(i)
                     .toUtf8()
                     .replace(' ', between);
@@ -390,7 +395,8 @@ int main(int argc, char **argv)
 {
     if (argc != 3 && !(argc == 4 && qstrcmp(argv[1], "generate-short") == 0) &&
         !(argc == 4 && qstrcmp(argv[1], "generate-nbsp") == 0) &&
-        !(argc == 5 && qstrcmp(argv[1], "generate-words") == 0)) {
+        !(argc == 5 &&
+          (qstrcmp(argv[1], "generate-words") == 0 || qstrcmp(argv[1], "generate-latin") == 0))) {
         std::fprintf(stderr, "usage: editbench MODE FILE\n");
         return 2;
     }
@@ -401,6 +407,9 @@ int main(int argc, char **argv)
     if (mode == QLatin1String("generate-words"))
         return generateWords(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), path,
                              QLatin1Char(' '));
+    if (mode == QLatin1String("generate-latin"))
+        return generateWords(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), path,
+                             QLatin1Char(' '), false);
     if (mode == QLatin1String("generate-nbsp"))
         return generateWords(QString::fromLocal8Bit(argv[2]), QStringLiteral("1"), path,
                              QChar(0x00a0));
