@@ -396,9 +396,54 @@ bool PlainTextEdit::moveInStretches(QKeyEvent *event)
     return false;
 }
 
+bool PlainTextEdit::typeInStretches(QKeyEvent *event)
+{
+    // The toolkit's text control types a character by its cursor and then
+    // asks for its rectangle: each reads the lines of the block's own
+    // layout, which has the text engine analyse the whole paragraph after
+    // every change, a tenth of a second for ten megabytes. In a paragraph
+    // in stretches, characters typed and Backspace go in here instead, in
+    // the same undo steps as the toolkit's: a run of typing, or of
+    // Backspace, at the same place is one.
+    LazyDocumentLayout *layout = lazyLayout();
+    QTextCursor cursor = textCursor();
+    if (!layout || isReadOnly() || overwriteMode() || cursor.hasSelection() ||
+        !layout->isInStretches(cursor.block()))
+        return false;
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const QString text = event->text();
+    const bool backspace = event->key() == Qt::Key_Backspace && modifiers == Qt::NoModifier;
+    const bool typed = !backspace && modifiers == Qt::NoModifier && !text.isEmpty() &&
+                       (text.at(0).isPrint() || (text.at(0) == u'\t' && !tabChangesFocus()));
+    if (backspace ? cursor.atBlockStart() : !typed)
+        return false;
+    const Typing kind = typed ? Typing::Characters : Typing::Backspaces;
+    QTextDocument *doc = document();
+    const bool goesOn = typing.kind == kind && typing.revision == doc->revision() &&
+                        typing.position == cursor.position() &&
+                        typing.undoSteps == doc->availableUndoSteps();
+    // Inside an edit block the cursor does not ask the layout where it is.
+    if (goesOn)
+        cursor.joinPreviousEditBlock();
+    else
+        cursor.beginEditBlock();
+    if (typed)
+        cursor.insertText(text);
+    else
+        cursor.deletePreviousChar();
+    cursor.endEditBlock();
+    typing = {kind, doc->revision(), cursor.position(), doc->availableUndoSteps()};
+    // The editor's own cursor stood where the change was and moved with it.
+    if (textCursor().position() != cursor.position())
+        setTextCursor(cursor);
+    showCaret(layout->caretRect(cursor.position()).adjusted(-5, 0, 5, 0));
+    return true;
+}
+
 void PlainTextEdit::keyPressEvent(QKeyEvent *event)
 {
-    if (moveInStretches(event)) {
+    if (moveInStretches(event) || typeInStretches(event)) {
         event->accept();
         return;
     }

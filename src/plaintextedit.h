@@ -77,6 +77,10 @@ private:
     // The moves of the keys the toolkit would read a block's own lines for;
     // false for another key.
     bool moveInStretches(QKeyEvent *event);
+    // A character typed, or Backspace, in a paragraph laid out in
+    // stretches; false for another key, or where the toolkit's editor does
+    // more (a selection to replace, overwrite mode, the paragraph's start).
+    bool typeInStretches(QKeyEvent *event);
 
     // Set while the view follows a correction: the text on screen has not
     // moved, so no pixels may be scrolled.
@@ -89,6 +93,16 @@ private:
     // Where the caret was drawn in a paragraph laid out in stretches, in
     // the document, or null.
     QRectF caretInStretches;
+    // What was last typed in a paragraph in stretches, with the document's
+    // state after it: typing on where it ended goes into the same undo step.
+    enum class Typing { Nothing, Characters, Backspaces };
+    struct
+    {
+        Typing kind = Typing::Nothing;
+        int revision = -1;
+        int position = -1;
+        int undoSteps = -1;
+    } typing;
     // The column kept by the last move by lines, and where it left the
     // cursor.
     qreal column = -1;

@@ -114,12 +114,12 @@ void compare(Twin &twin, const QString &after)
     QVERIFY2(difference.isEmpty(), qPrintable(after + QStringLiteral(": ") + difference));
 }
 
-// Without the focus, the toolkit's editor shows its caret after a key that
-// moved its cursor, and hides it after the cursor is set from outside, as
-// the editor sets it for the keys it moves in a paragraph in stretches. With
-// the focus, which keys come with, both show it. So after such keys both
-// are given their cursors again, and show no caret; where the caret stands
-// is compared still.
+// Without the focus, the toolkit's editor shows its caret after a key it
+// handled, and hides it after its cursor is set from outside; the editor
+// handles the keys that move or type in a paragraph in stretches itself, and
+// its caret keeps its phase. With the focus, which keys come with, both show
+// it. So after such keys both are given their cursors again, and show no
+// caret; where the caret stands is compared still.
 void sameCaretShown(Twin &twin)
 {
     for (QTextEdit *edit : twin.both())
@@ -184,16 +184,26 @@ void TestLongParagraph::asTheToolkitEditor_data()
         placeCursor(t, paragraphLength / 2);
         compare(t, QStringLiteral("the cursor in the middle"));
         t.type(QStringLiteral("inserted words "));
+        sameCaretShown(t);
         compare(t, QStringLiteral("typed"));
         for (int i = 0; i < 3; ++i)
             t.key(Qt::Key_Backspace);
+        sameCaretShown(t);
         compare(t, QStringLiteral("Backspace"));
         t.key(Qt::Key_Delete);
         compare(t, QStringLiteral("Delete"));
-        t.key(Qt::Key_Z, Qt::ControlModifier);
-        compare(t, QStringLiteral("Ctrl+Z"));
-        t.key(Qt::Key_Z, Qt::ControlModifier);
-        compare(t, QStringLiteral("Ctrl+Z again"));
+        // Undone step by step as the toolkit's editor undoes them: the
+        // Delete, the Backspaces, the typing.
+        for (const QString &step : {QStringLiteral("Ctrl+Z"), QStringLiteral("Ctrl+Z again"),
+                                    QStringLiteral("Ctrl+Z a third time")}) {
+            t.key(Qt::Key_Z, Qt::ControlModifier);
+            compare(t, step);
+        }
+        t.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        compare(t, QStringLiteral("Ctrl+Shift+Z"));
+        t.type(QStringLiteral("more"));
+        sameCaretShown(t);
+        compare(t, QStringLiteral("typed after the redo"));
         t.key(Qt::Key_Return);
         compare(t, QStringLiteral("Return"));
         t.key(Qt::Key_Backspace);
