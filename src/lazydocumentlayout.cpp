@@ -548,18 +548,24 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
                 ranges << range;
             }
         }
-        // The text engine draws a line it has been asked about (where a
-        // position stands, what a point hits) otherwise than a line never
-        // asked: a tab after a line start that lies past a long cluster
-        // moves. Every line drawn is asked first, so that what is drawn
-        // never depends on the questions asked before.
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            const qreal y = layout->position().y() + line.y();
-            if (y > reach.bottom())
-                break;
-            if (y + line.height() >= reach.top())
-                line.cursorToX(line.textStart());
+        // A layout drops its shaped glyphs after it is drawn, and shapes
+        // them again on the next question, in the order that question takes
+        // them. Where a line starts inside a run past a character of several
+        // code units, the width the engine gives a tab after that start
+        // follows that order: what a point hits or where a position stands,
+        // asked since the last drawing, would move the text after the tab.
+        // So the glyphs are dropped first, by drawing no line (an area above
+        // the block: one below it still draws the last line), and the block
+        // is drawn as the toolkit's layout draws it from one repaint to the
+        // next: after a drawing, with nothing asked in between but where the
+        // caret stands, which drawing the caret asks.
+        const QRectF box = layout->boundingRect().translated(layout->position());
+        layout->draw(painter, QPointF(0, 0), {}, QRectF(box.left(), box.top() - 2, 1, 1));
+        const bool caretHere =
+            context.cursorPosition >= position && context.cursorPosition < position + length;
+        if (caretHere) {
+            int at = context.cursorPosition - position;
+            layout->lineForTextPosition(at).cursorToX(&at);
         }
         const QPen pen = painter->pen();
         painter->setPen(context.palette.color(QPalette::Text));
@@ -571,7 +577,7 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
         layout->draw(painter, QPointF(0, 0), ranges, ranges.isEmpty() ? reach : selectionArea);
         painter->setPen(pen);
 
-        if (context.cursorPosition >= position && context.cursorPosition < position + length) {
+        if (caretHere) {
             layout->drawCursor(painter, QPointF(0, 0), context.cursorPosition - position,
                                cursorWidth);
         } else if (context.cursorPosition < -1 && !layout->preeditAreaText().isEmpty()) {

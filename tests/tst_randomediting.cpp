@@ -29,7 +29,7 @@
 #ifndef RANDOM_EDITING_SEEDS
 #define RANDOM_EDITING_SEEDS 6
 // Seeds beyond those that once found differences the first six did not.
-#define RANDOM_EDITING_EXTRA_SEEDS 15, 24, 28
+#define RANDOM_EDITING_EXTRA_SEEDS 8, 9, 15, 24, 28, 29
 #endif
 #ifndef RANDOM_EDITING_STEPS
 #define RANDOM_EDITING_STEPS 150

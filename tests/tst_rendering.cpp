@@ -725,6 +725,41 @@ void TestRendering::inUseAsTheToolkitEditor_data()
         t.key(Qt::Key_A, Qt::ControlModifier);
         compare(t, QStringLiteral("Ctrl+A"));
     });
+    // Runs that start with emoji of several code units each and end in a
+    // tab, some with a word of another direction before the tab: where a
+    // line starts in such a run just before its tab, the text engine places
+    // the tab by what it shaped last, and that follows the questions asked
+    // about the block since it was last drawn. The runs are of every length
+    // up to a few lines, so that such line starts come with any font.
+    QString tabbed;
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    for (int words = 1; words < 40; ++words) {
+        tabbed += (words % 2 ? QStringLiteral("بالعالم ") : QStringLiteral("office ")) +
+                  repeated(family, 3) + QLatin1Char(' ') + repeated(QStringLiteral("dog "), words) +
+                  (words % 3 ? QStringLiteral("j\tשלום \u2764\uFE0F\t ") : QStringLiteral("j\t")) +
+                  QStringLiteral("office\n");
+    }
+    QTest::newRow("clicks and the caret in lines of tabs after an emoji")
+        << Script([compare, tabbed](Twin &t) {
+               t.setText(tabbed);
+               compare(t, QStringLiteral("shown"));
+               const int height = t.ours.viewport()->height();
+               for (const int y : {height / 3, 20, height - 30, height / 2}) {
+                   t.hit(QPoint(300, y));
+                   compare(t, QStringLiteral("hit at y %1").arg(y));
+                   t.click(QPoint(60, y));
+                   compare(t, QStringLiteral("click at y %1").arg(y));
+               }
+               t.key(Qt::Key_Home, Qt::ControlModifier);
+               for (int line = 1; line <= 16; ++line) {
+                   t.key(Qt::Key_Down);
+                   compare(t, QStringLiteral("Down %1").arg(line));
+               }
+               t.wheel(-2);
+               compare(t, QStringLiteral("wheel"));
+               t.key(Qt::Key_End, Qt::ShiftModifier);
+               compare(t, QStringLiteral("Shift+End"));
+           });
 }
 
 void TestRendering::inUseAsTheToolkitEditor()
