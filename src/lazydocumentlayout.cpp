@@ -494,11 +494,16 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 {
     keepingViewTop = true;
     QTextDocument *doc = document();
-    // Nothing is drawn in the margins, as with the toolkit's layout.
+    // Nothing is drawn in the margins, as with the toolkit's layout, but
+    // what glyphs reach into them: an area asked for in a margin alone (the
+    // strip a scroll uncovers there) is drawn by the lines beside it.
     const QSizeF size = documentSize();
     const QRectF content(margin(), margin(), size.width() - 2 * margin(),
                          size.height() - 2 * margin());
-    const QRectF clip = context.clip.isValid() ? context.clip & content : content;
+    const QRectF clip =
+        context.clip.isValid()
+            ? context.clip & content.adjusted(-lineAdvance, -lineAdvance, lineAdvance, lineAdvance)
+            : content;
     const int cursorWidth = property("cursorWidth").isValid() ? property("cursorWidth").toInt() : 1;
 
     // A line's glyphs may reach a little past its box (a dot below an

@@ -707,6 +707,32 @@ void TestRendering::inUseAsTheToolkitEditor_data()
                    compare(t, QStringLiteral("wheel %1").arg(notches));
                }
            });
+    // Glyphs of the first line that reach above it into the top margin and
+    // of the last line that reach below it into the bottom margin (Arabic
+    // tails, marks stacked on a letter), and scrolls that uncover only a
+    // margin.
+    QTest::newRow("a wheel notch uncovering a margin alone") << Script([compare](Twin &t) {
+        t.setText(
+            repeated(QStringLiteral("A\u0302\u0302\u0302 WAVE "), 3) + QLatin1Char('\n') +
+            unevenLines(12) +
+            repeated(QStringLiteral("مرحبا يتجنب ثقيل نجيب gyp jumps q\u0323\u0323\u0323 "), 2));
+        for (const int by : {4, 3, 1}) {
+            for (QTextEdit *edit : t.both()) {
+                QScrollBar *bar = edit->verticalScrollBar();
+                bar->setValue(bar->maximum() - by);
+            }
+            t.settle();
+            compare(t, QStringLiteral("%1 px above the end").arg(by));
+            t.wheel(-1);
+            compare(t, QStringLiteral("wheel from %1 px above the end").arg(by));
+            for (QTextEdit *edit : t.both())
+                edit->verticalScrollBar()->setValue(by);
+            t.settle();
+            compare(t, QStringLiteral("%1 px below the start").arg(by));
+            t.wheel(1);
+            compare(t, QStringLiteral("wheel from %1 px below the start").arg(by));
+        }
+    });
     QTest::newRow("a selection in a paragraph of line starts") << Script([compare](Twin &t) {
         t.setText(repeated(QStringLiteral("Type jumps over the lazy dog, "), 40));
         t.drag(QPoint(60, 5), QPoint(100, 5));
