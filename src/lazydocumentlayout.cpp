@@ -673,8 +673,13 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         // The text now ends above the view's bottom: the range's end holds
         // the view, which then shows the text's last screenful. That is laid
         // out first, so that the range ends where the toolkit's layout ends
-        // it, and not where estimates would.
+        // it, and not where estimates would. Estimates it corrects above the
+        // view's top move that top with them, as the toolkit's layout knew
+        // those heights all along: the range's end then holds the view where
+        // it holds the toolkit's.
+        keepingViewTop = true;
         layOutStretch(doc->lastBlock(), Backwards, 0, viewHeight + lineAdvance);
+        keepingViewTop = false;
     }
     if (anchorBlock >= 0)
         keepViewAfterRelayout(anchorBlock, anchorOffset);

@@ -605,6 +605,30 @@ void TestRendering::inUseAsTheToolkitEditor_data()
         t.key(Qt::Key_Z, Qt::ControlModifier);
         compare(t, QStringLiteral("both undone"));
     });
+    // The view at the end laid out after a jump there, the paragraphs just
+    // above it still estimated: an edit that ends the text above the view's
+    // bottom lays out the last screenful, and with it those paragraphs.
+    QTest::newRow("edits at the end after a jump there") << Script([compare](Twin &t) {
+        t.setText(unevenLines(3000));
+        for (const QSize size : {QSize(400, 300), QSize(330, 260), QSize(470, 333), QSize(380, 410),
+                                 QSize(290, 350)}) {
+            t.resize(size);
+            const QString at = QStringLiteral("%1x%2, ").arg(size.width()).arg(size.height());
+            t.key(Qt::Key_Home, Qt::ControlModifier);
+            t.key(Qt::Key_End, Qt::ControlModifier);
+            compare(t, at + QStringLiteral("Ctrl+End"));
+            t.key(Qt::Key_Backspace);
+            compare(t, at + QStringLiteral("Backspace"));
+            t.key(Qt::Key_Z, Qt::ControlModifier);
+            compare(t, at + QStringLiteral("Ctrl+Z"));
+        }
+        t.key(Qt::Key_Home, Qt::ControlModifier);
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        t.key(Qt::Key_Up);
+        t.key(Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+        t.key(Qt::Key_Delete);
+        compare(t, QStringLiteral("the last paragraph deleted"));
+    });
     QTest::newRow("Return and typing in a long paragraph") << Script([compare](Twin &t) {
         t.setText(sampleText(6) + repeated(QStringLiteral("quick brown fox jumps "), 200) +
                   QLatin1Char('\n') + sampleText(6));
