@@ -306,7 +306,10 @@ private:
         // The editor keeps a paste an undo step of its own, apart from what
         // is typed after it; the toolkit's editor would join typing after a
         // one-line paste to it. The reference's paste ends its step in the
-        // same way, so that undo takes back the same text in both.
+        // same way, so that undo takes back the same text in both. Nothing
+        // pasted is no step: what was undone before can still be redone.
+        if (text.isEmpty())
+            return;
         QTextCursor cursor = twin.theirs.textCursor();
         cursor.joinPreviousEditBlock();
         twin.theirs.document()->appendUndoItem(new UndoStepEnd);

@@ -129,6 +129,17 @@ void TestRendering::drawsAsTheToolkitLayout_data()
         t.key(Qt::Key_Z, Qt::ControlModifier);
         t.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     }) << QString();
+    QTest::newRow("paste, undo, an empty paste and redo") << Script([](Twin &t) {
+        t.setText(sampleText(30));
+        QApplication::clipboard()->setText(sampleText(12));
+        t.key(Qt::Key_Down);
+        t.key(Qt::Key_V, Qt::ControlModifier);
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QString());
+        t.key(Qt::Key_V, Qt::ControlModifier);
+        t.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(t.ours.toPlainText().size(), sampleText(30).size() + sampleText(12).size());
+    }) << QString();
     QTest::newRow("select all, then type") << Script([](Twin &t) {
         t.setText(sampleText(30));
         t.key(Qt::Key_A, Qt::ControlModifier);
