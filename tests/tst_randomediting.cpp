@@ -1,9 +1,11 @@
 // Long runs of random use, the editor beside the toolkit's own QTextEdit:
 // typing in several scripts, line breaks, deletions, undo and redo, pastes,
 // cursor keys with and without Shift, paging, clicks and drags, the wheel, the
-// scroll bar and resizes, on texts of thousands of uneven lines. After every
-// step the two must show and report the same, and what the editor's screen
-// holds must be what a fresh rendering of it draws.
+// scroll bar and resizes, edits at the document's end, the widest paragraph in
+// view deleted, and a paste followed by a resize and a vertical key, on texts
+// of thousands of uneven lines. After every step the two must show and report
+// the same, and what the editor's screen holds must be what a fresh rendering
+// of it draws.
 //
 // Each run is seeded: a difference names the seed, the step and every step
 // that led to it, and the run of one seed can be repeated alone by its row.
@@ -22,10 +24,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-// The test's run; the soak in bench/ takes many more of both, and also the
-// steps that still find differences (RANDOM_EDITING_END_STEPS): edits at the
-// end, the widest paragraph deleted, a paste followed by a resize and a
-// vertical key.
+// The test's run; the soak in bench/ takes many more of both.
 #ifndef RANDOM_EDITING_SEEDS
 #define RANDOM_EDITING_SEEDS 6
 // Seeds beyond those that once found differences the first six did not.
@@ -73,11 +72,7 @@ public:
     // One random step on both editors; its description goes to the log.
     void step()
     {
-#ifdef RANDOM_EDITING_END_STEPS
         const int what = random.bounded(110);
-#else
-        const int what = random.bounded(100);
-#endif
         if (what < 22) {
             const QString text = piece(true);
             log(QStringLiteral("type \"%1\"").arg(text.left(24)));
@@ -167,16 +162,10 @@ public:
         }
     }
 
-    QString steps() const
-    {
-        return taken.join(QStringLiteral(", "));
-    }
+    QString steps() const { return taken.join(QStringLiteral(", ")); }
 
 private:
-    void log(const QString &step)
-    {
-        taken << step;
-    }
+    void log(const QString &step) { taken << step; }
 
     static QString keyName(Qt::Key key)
     {
