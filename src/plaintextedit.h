@@ -46,6 +46,7 @@ private slots:
     // and repaints what moved on screen.
     void applyCorrections();
     void repaintSelection();
+    void repaintCaretBlocks();
     void repaintWithReach(const QRectF &rect);
     void showCaret(const QRectF &rect);
 
@@ -65,6 +66,8 @@ private:
     // The selection as last drawn.
     int selectionStart = 0;
     int selectionEnd = 0;
+    // Where the caret was, for the block it leaves.
+    int caretPosition = 0;
 };
 
 #endif

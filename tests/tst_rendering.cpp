@@ -821,6 +821,40 @@ void TestRendering::inUseAsTheToolkitEditor_data()
                t.key(Qt::Key_End, Qt::ShiftModifier);
                compare(t, QStringLiteral("Shift+End"));
            });
+    // A paragraph whose last line starts past an emoji and holds a tab: the
+    // caret put into its second line, far from that one, moves that tab.
+    QTest::newRow("the caret into a paragraph of tabs after an emoji") << Script([compare,
+                                                                                  family](Twin &t) {
+        for (QTextEdit *edit : t.both())
+            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        t.resize(QSize(536, 120));
+        t.setText(QStringLiteral("بالعالم عليكم سلام سلام עולם نجيب ثقيل the jumps Type يتجنب "
+                                 "office \t ورحمة \t بالعالم \U0001F1E9\U0001F1EA مرحبا gyp j "
+                                 "بالعالم \nGrüße عليكم عليكم jumps fjord naïve \t "
+                                 "mmmmmmmm-mmmmmmmmm-ii-wwwwwwwww-llllllllllll-llllllllll-iiiiiii-"
+                                 "iiiiii עולם AVATAR jumps עולם עולם الله \U0001F600 \u2764\uFE0F "
+                                 "بالعالم quick ") +
+                  family +
+                  QStringLiteral(" wwwww-i-iiiiii-mmmmmmmmmmmm-wwwwwwwwwww-mmmm-wwwwww-iiiiiiiii-"
+                                 "mmmmm \t الله \U0001F1E9\U0001F1EA over עולם dog gyp שלום Grüße "
+                                 "\nעולםזוהי ") +
+                  family +
+                  QStringLiteral(" over نجيب Type שלום الله wwwww-ll-mmmmmmmmmmm-iiiiiii-m עולם "
+                                 "مرحبا\n בעברית gyp ") +
+                  family +
+                  QStringLiteral(" office gyp نجيب سلام gyp quick עולם \U0001F600mmmmm-wwwwwww-mm-"
+                                 "ii-iiiiiiiiiiii-www שלום نجيب \t fjord مرحبا the office over "
+                                 "naïve gyp "));
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        for (QTextEdit *edit : t.both())
+            edit->verticalScrollBar()->setValue(36);
+        t.settle();
+        compare(t, QStringLiteral("the caret at the end"));
+        t.click(QPoint(85, 25));
+        compare(t, QStringLiteral("clicked"));
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        compare(t, QStringLiteral("Ctrl+End"));
+    });
 }
 
 void TestRendering::inUseAsTheToolkitEditor()
