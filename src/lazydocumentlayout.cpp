@@ -169,18 +169,24 @@ void drawLines(QPainter *painter, const QAbstractTextDocumentLayout::PaintContex
             ranges << range;
         }
     }
-    // The text engine draws a line it has been asked about (where a
-    // position stands, what a point hits) otherwise than a line never
-    // asked: a tab after a line start that lies past a long cluster
-    // moves. Every line drawn is asked first, so that what is drawn
-    // never depends on the questions asked before.
-    for (int i = 0; i < layout->lineCount(); ++i) {
-        const QTextLine line = layout->lineAt(i);
-        const qreal y = layout->position().y() + line.y();
-        if (y > reach.bottom())
-            break;
-        if (y + line.height() >= reach.top())
-            line.cursorToX(line.textStart());
+    // A layout drops its shaped glyphs after it is drawn, and shapes them
+    // again on the next question, in the order that question takes them.
+    // Where a line starts inside a run past a character of several code
+    // units, the width the engine gives a tab after that start follows that
+    // order: what a point hits or where a position stands, asked since the
+    // last drawing, would move the text after the tab. So the glyphs are
+    // dropped first, by drawing no line (an area above the lines: one below
+    // them still draws the last line), and the lines are drawn as the
+    // toolkit's layout draws a block from one repaint to the next: after a
+    // drawing, with nothing asked in between but where the caret stands,
+    // which drawing the caret asks.
+    const QRectF box = layout->boundingRect().translated(layout->position());
+    layout->draw(painter, QPointF(0, 0), {}, QRectF(box.left(), box.top() - 2, 1, 1));
+    const bool caretHere =
+        context.cursorPosition >= position && context.cursorPosition < position + length;
+    if (caretHere) {
+        int at = context.cursorPosition - position;
+        layout->lineForTextPosition(at).cursorToX(&at);
     }
     const QPen pen = painter->pen();
     painter->setPen(context.palette.color(QPalette::Text));
@@ -192,7 +198,7 @@ void drawLines(QPainter *painter, const QAbstractTextDocumentLayout::PaintContex
     layout->draw(painter, QPointF(0, 0), ranges, ranges.isEmpty() ? reach : selectionArea);
     painter->setPen(pen);
 
-    if (context.cursorPosition >= position && context.cursorPosition < position + length) {
+    if (caretHere) {
         layout->drawCursor(painter, QPointF(0, 0), context.cursorPosition - position, cursorWidth);
     } else if (context.cursorPosition < -1 && !layout->preeditAreaText().isEmpty()) {
         // Inside the text an input method is composing.
@@ -878,11 +884,16 @@ void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
 {
     keepingViewTop = true;
     QTextDocument *doc = document();
-    // Nothing is drawn in the margins, as with the toolkit's layout.
+    // Nothing is drawn in the margins, as with the toolkit's layout, but
+    // what glyphs reach into them: an area asked for in a margin alone (the
+    // strip a scroll uncovers there) is drawn by the lines beside it.
     const QSizeF size = documentSize();
     const QRectF content(margin(), margin(), size.width() - 2 * margin(),
                          size.height() - 2 * margin());
-    const QRectF clip = context.clip.isValid() ? context.clip & content : content;
+    const QRectF clip =
+        context.clip.isValid()
+            ? context.clip & content.adjusted(-lineAdvance, -lineAdvance, lineAdvance, lineAdvance)
+            : content;
     const int cursorWidth = property("cursorWidth").isValid() ? property("cursorWidth").toInt() : 1;
 
     // A line's glyphs may reach a little past its box (a dot below an
@@ -1038,8 +1049,13 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
         // The text now ends above the view's bottom: the range's end holds
         // the view, which then shows the text's last screenful. That is laid
         // out first, so that the range ends where the toolkit's layout ends
-        // it, and not where estimates would.
+        // it, and not where estimates would. Estimates it corrects above the
+        // view's top move that top with them, as the toolkit's layout knew
+        // those heights all along: the range's end then holds the view where
+        // it holds the toolkit's.
+        keepingViewTop = true;
         layOutStretch(doc->lastBlock(), Backwards, 0, viewHeight + lineAdvance);
+        keepingViewTop = false;
     }
     if (anchorBlock >= 0)
         keepViewAfterRelayout(anchorBlock, anchorOffset);

@@ -616,7 +616,6 @@ QTextLayout *LongBlockLayout::linesFrom(const Span &first, const Span &last)
     // does not depend on where the text given ends.
     const int textEnd = int(qMin<qint64>(textLength, qint64(last.end) + lookahead));
     auto layout = std::make_unique<QTextLayout>(text(first.start, textEnd - first.start), font);
-    layout->setCacheEnabled(true);
     qreal y = 0;
     const int end = last.end;
     const int start = first.start;

@@ -37,6 +37,7 @@ PlainTextEdit::PlainTextEdit(QWidget *parent) : QTextEdit(parent)
     // An undo that takes the selection away with its text does not tell
     // of the selection.
     connect(this, SIGNAL(cursorPositionChanged()), this, SLOT(repaintSelection()));
+    connect(this, SIGNAL(cursorPositionChanged()), this, SLOT(repaintCaretBlocks()));
     // What the toolkit's text control repaints (a changed block, the caret as
     // it moves and blinks) it repaints within the boxes of lines, but glyphs
     // reach past them: the tail of a j into the margin, a mark above a
@@ -196,6 +197,22 @@ void PlainTextEdit::repaintSelection()
         viewport()->update(old);
     else if (selectionStart != selectionEnd)
         viewport()->update(now);
+}
+
+void PlainTextEdit::repaintCaretBlocks()
+{
+    // A block is drawn as the text engine draws it once asked where the
+    // caret stands in it, which may move a tab in any of its lines
+    // (LazyDocumentLayout::draw); the toolkit repaints only the caret's
+    // line. Where the caret goes to another block, both are repainted whole.
+    const int position = textCursor().position();
+    const QTextBlock from = document()->findBlock(caretPosition);
+    const QTextBlock to = document()->findBlock(position);
+    caretPosition = position;
+    if (from == to)
+        return;
+    viewport()->update(rowsBetween(from.position(), from.position()) |
+                       rowsBetween(to.position(), to.position()));
 }
 
 LazyDocumentLayout *PlainTextEdit::lazyLayout() const

@@ -54,6 +54,7 @@ private slots:
     // and repaints what moved on screen.
     void applyCorrections();
     void repaintSelection();
+    void repaintCaretBlocks();
     void repaintWithReach(const QRectF &rect);
     void showCaret(const QRectF &rect);
 
@@ -107,6 +108,8 @@ private:
     // cursor.
     qreal column = -1;
     int columnAt = -1;
+    // Where the caret was, for the block it leaves.
+    int caretPosition = 0;
 };
 
 #endif

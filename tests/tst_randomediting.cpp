@@ -1,9 +1,11 @@
 // Long runs of random use, the editor beside the toolkit's own QTextEdit:
 // typing in several scripts, line breaks, deletions, undo and redo, pastes,
 // cursor keys with and without Shift, paging, clicks and drags, the wheel, the
-// scroll bar and resizes, on texts of thousands of uneven lines. After every
-// step the two must show and report the same, and what the editor's screen
-// holds must be what a fresh rendering of it draws.
+// scroll bar and resizes, edits at the document's end, the widest paragraph in
+// view deleted, and a paste followed by a resize and a vertical key, on texts
+// of thousands of uneven lines. After every step the two must show and report
+// the same, and what the editor's screen holds must be what a fresh rendering
+// of it draws.
 //
 // Each run is seeded: a difference names the seed, the step and every step
 // that led to it, and the run of one seed can be repeated alone by its row.
@@ -22,14 +24,11 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-// The test's run; the soak in bench/ takes many more of both, and also the
-// steps that still find differences (RANDOM_EDITING_END_STEPS): edits at the
-// end, the widest paragraph deleted, a paste followed by a resize and a
-// vertical key.
+// The test's run; the soak in bench/ takes many more of both.
 #ifndef RANDOM_EDITING_SEEDS
 #define RANDOM_EDITING_SEEDS 6
 // Seeds beyond those that once found differences the first six did not.
-#define RANDOM_EDITING_EXTRA_SEEDS 15, 24, 28
+#define RANDOM_EDITING_EXTRA_SEEDS 8, 9, 15, 24, 28, 29
 #endif
 #ifndef RANDOM_EDITING_STEPS
 #define RANDOM_EDITING_STEPS 150
@@ -73,11 +72,7 @@ public:
     // One random step on both editors; its description goes to the log.
     void step()
     {
-#ifdef RANDOM_EDITING_END_STEPS
         const int what = random.bounded(110);
-#else
-        const int what = random.bounded(100);
-#endif
         if (what < 22) {
             const QString text = piece(true);
             log(QStringLiteral("type \"%1\"").arg(text.left(24)));
@@ -167,16 +162,10 @@ public:
         }
     }
 
-    QString steps() const
-    {
-        return taken.join(QStringLiteral(", "));
-    }
+    QString steps() const { return taken.join(QStringLiteral(", ")); }
 
 private:
-    void log(const QString &step)
-    {
-        taken << step;
-    }
+    void log(const QString &step) { taken << step; }
 
     static QString keyName(Qt::Key key)
     {
@@ -306,7 +295,10 @@ private:
         // The editor keeps a paste an undo step of its own, apart from what
         // is typed after it; the toolkit's editor would join typing after a
         // one-line paste to it. The reference's paste ends its step in the
-        // same way, so that undo takes back the same text in both.
+        // same way, so that undo takes back the same text in both. Nothing
+        // pasted is no step: what was undone before can still be redone.
+        if (text.isEmpty())
+            return;
         QTextCursor cursor = twin.theirs.textCursor();
         cursor.joinPreviousEditBlock();
         twin.theirs.document()->appendUndoItem(new UndoStepEnd);

@@ -129,6 +129,17 @@ void TestRendering::drawsAsTheToolkitLayout_data()
         t.key(Qt::Key_Z, Qt::ControlModifier);
         t.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     }) << QString();
+    QTest::newRow("paste, undo, an empty paste and redo") << Script([](Twin &t) {
+        t.setText(sampleText(30));
+        QApplication::clipboard()->setText(sampleText(12));
+        t.key(Qt::Key_Down);
+        t.key(Qt::Key_V, Qt::ControlModifier);
+        t.key(Qt::Key_Z, Qt::ControlModifier);
+        QApplication::clipboard()->setText(QString());
+        t.key(Qt::Key_V, Qt::ControlModifier);
+        t.key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(t.ours.toPlainText().size(), sampleText(30).size() + sampleText(12).size());
+    }) << QString();
     QTest::newRow("select all, then type") << Script([](Twin &t) {
         t.setText(sampleText(30));
         t.key(Qt::Key_A, Qt::ControlModifier);
@@ -605,6 +616,30 @@ void TestRendering::inUseAsTheToolkitEditor_data()
         t.key(Qt::Key_Z, Qt::ControlModifier);
         compare(t, QStringLiteral("both undone"));
     });
+    // The view at the end laid out after a jump there, the paragraphs just
+    // above it still estimated: an edit that ends the text above the view's
+    // bottom lays out the last screenful, and with it those paragraphs.
+    QTest::newRow("edits at the end after a jump there") << Script([compare](Twin &t) {
+        t.setText(unevenLines(3000));
+        for (const QSize size : {QSize(400, 300), QSize(330, 260), QSize(470, 333), QSize(380, 410),
+                                 QSize(290, 350)}) {
+            t.resize(size);
+            const QString at = QStringLiteral("%1x%2, ").arg(size.width()).arg(size.height());
+            t.key(Qt::Key_Home, Qt::ControlModifier);
+            t.key(Qt::Key_End, Qt::ControlModifier);
+            compare(t, at + QStringLiteral("Ctrl+End"));
+            t.key(Qt::Key_Backspace);
+            compare(t, at + QStringLiteral("Backspace"));
+            t.key(Qt::Key_Z, Qt::ControlModifier);
+            compare(t, at + QStringLiteral("Ctrl+Z"));
+        }
+        t.key(Qt::Key_Home, Qt::ControlModifier);
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        t.key(Qt::Key_Up);
+        t.key(Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier);
+        t.key(Qt::Key_Delete);
+        compare(t, QStringLiteral("the last paragraph deleted"));
+    });
     QTest::newRow("Return and typing in a long paragraph") << Script([compare](Twin &t) {
         t.setText(sampleText(6) + repeated(QStringLiteral("quick brown fox jumps "), 200) +
                   QLatin1Char('\n') + sampleText(6));
@@ -707,6 +742,32 @@ void TestRendering::inUseAsTheToolkitEditor_data()
                    compare(t, QStringLiteral("wheel %1").arg(notches));
                }
            });
+    // Glyphs of the first line that reach above it into the top margin and
+    // of the last line that reach below it into the bottom margin (Arabic
+    // tails, marks stacked on a letter), and scrolls that uncover only a
+    // margin.
+    QTest::newRow("a wheel notch uncovering a margin alone") << Script([compare](Twin &t) {
+        t.setText(
+            repeated(QStringLiteral("A\u0302\u0302\u0302 WAVE "), 3) + QLatin1Char('\n') +
+            unevenLines(12) +
+            repeated(QStringLiteral("مرحبا يتجنب ثقيل نجيب gyp jumps q\u0323\u0323\u0323 "), 2));
+        for (const int by : {4, 3, 1}) {
+            for (QTextEdit *edit : t.both()) {
+                QScrollBar *bar = edit->verticalScrollBar();
+                bar->setValue(bar->maximum() - by);
+            }
+            t.settle();
+            compare(t, QStringLiteral("%1 px above the end").arg(by));
+            t.wheel(-1);
+            compare(t, QStringLiteral("wheel from %1 px above the end").arg(by));
+            for (QTextEdit *edit : t.both())
+                edit->verticalScrollBar()->setValue(by);
+            t.settle();
+            compare(t, QStringLiteral("%1 px below the start").arg(by));
+            t.wheel(1);
+            compare(t, QStringLiteral("wheel from %1 px below the start").arg(by));
+        }
+    });
     QTest::newRow("a selection in a paragraph of line starts") << Script([compare](Twin &t) {
         t.setText(repeated(QStringLiteral("Type jumps over the lazy dog, "), 40));
         t.drag(QPoint(60, 5), QPoint(100, 5));
@@ -724,6 +785,75 @@ void TestRendering::inUseAsTheToolkitEditor_data()
         compare(t, QStringLiteral("Up"));
         t.key(Qt::Key_A, Qt::ControlModifier);
         compare(t, QStringLiteral("Ctrl+A"));
+    });
+    // Runs that start with emoji of several code units each and end in a
+    // tab, some with a word of another direction before the tab: where a
+    // line starts in such a run just before its tab, the text engine places
+    // the tab by what it shaped last, and that follows the questions asked
+    // about the block since it was last drawn. The runs are of every length
+    // up to a few lines, so that such line starts come with any font.
+    QString tabbed;
+    const QString family = QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    for (int words = 1; words < 40; ++words) {
+        tabbed += (words % 2 ? QStringLiteral("بالعالم ") : QStringLiteral("office ")) +
+                  repeated(family, 3) + QLatin1Char(' ') + repeated(QStringLiteral("dog "), words) +
+                  (words % 3 ? QStringLiteral("j\tשלום \u2764\uFE0F\t ") : QStringLiteral("j\t")) +
+                  QStringLiteral("office\n");
+    }
+    QTest::newRow("clicks and the caret in lines of tabs after an emoji")
+        << Script([compare, tabbed](Twin &t) {
+               t.setText(tabbed);
+               compare(t, QStringLiteral("shown"));
+               const int height = t.ours.viewport()->height();
+               for (const int y : {height / 3, 20, height - 30, height / 2}) {
+                   t.hit(QPoint(300, y));
+                   compare(t, QStringLiteral("hit at y %1").arg(y));
+                   t.click(QPoint(60, y));
+                   compare(t, QStringLiteral("click at y %1").arg(y));
+               }
+               t.key(Qt::Key_Home, Qt::ControlModifier);
+               for (int line = 1; line <= 16; ++line) {
+                   t.key(Qt::Key_Down);
+                   compare(t, QStringLiteral("Down %1").arg(line));
+               }
+               t.wheel(-2);
+               compare(t, QStringLiteral("wheel"));
+               t.key(Qt::Key_End, Qt::ShiftModifier);
+               compare(t, QStringLiteral("Shift+End"));
+           });
+    // A paragraph whose last line starts past an emoji and holds a tab: the
+    // caret put into its second line, far from that one, moves that tab.
+    QTest::newRow("the caret into a paragraph of tabs after an emoji") << Script([compare,
+                                                                                  family](Twin &t) {
+        for (QTextEdit *edit : t.both())
+            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        t.resize(QSize(536, 120));
+        t.setText(QStringLiteral("بالعالم عليكم سلام سلام עולם نجيب ثقيل the jumps Type يتجنب "
+                                 "office \t ورحمة \t بالعالم \U0001F1E9\U0001F1EA مرحبا gyp j "
+                                 "بالعالم \nGrüße عليكم عليكم jumps fjord naïve \t "
+                                 "mmmmmmmm-mmmmmmmmm-ii-wwwwwwwww-llllllllllll-llllllllll-iiiiiii-"
+                                 "iiiiii עולם AVATAR jumps עולם עולם الله \U0001F600 \u2764\uFE0F "
+                                 "بالعالم quick ") +
+                  family +
+                  QStringLiteral(" wwwww-i-iiiiii-mmmmmmmmmmmm-wwwwwwwwwww-mmmm-wwwwww-iiiiiiiii-"
+                                 "mmmmm \t الله \U0001F1E9\U0001F1EA over עולם dog gyp שלום Grüße "
+                                 "\nעולםזוהי ") +
+                  family +
+                  QStringLiteral(" over نجيب Type שלום الله wwwww-ll-mmmmmmmmmmm-iiiiiii-m עולם "
+                                 "مرحبا\n בעברית gyp ") +
+                  family +
+                  QStringLiteral(" office gyp نجيب سلام gyp quick עולם \U0001F600mmmmm-wwwwwww-mm-"
+                                 "ii-iiiiiiiiiiii-www שלום نجيب \t fjord مرحبا the office over "
+                                 "naïve gyp "));
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        for (QTextEdit *edit : t.both())
+            edit->verticalScrollBar()->setValue(36);
+        t.settle();
+        compare(t, QStringLiteral("the caret at the end"));
+        t.click(QPoint(85, 25));
+        compare(t, QStringLiteral("clicked"));
+        t.key(Qt::Key_End, Qt::ControlModifier);
+        compare(t, QStringLiteral("Ctrl+End"));
     });
 }
 

@@ -181,17 +181,16 @@ QString Twin::difference(bool probe, bool screenReader)
     // its next event, as after any input, and the text on screen stays.
     QEvent next(QEvent::None);
     QApplication::sendEvent(&ours, &next);
-    // A line the text engine has been asked about is drawn otherwise than
-    // one never asked (a tab after a line start past a long cluster); the
-    // editor asks every line it draws. The toolkit's editor is asked the
-    // same of the lines in view.
-    for (int number = firstBlock; number <= lastBlock; ++number) {
-        const QTextLayout *layout = theirs.document()->findBlockByNumber(number).layout();
-        for (int i = 0; layout && i < layout->lineCount(); ++i)
-            layout->lineAt(i).cursorToX(layout->lineAt(i).textStart());
-    }
     // What is drawn; this also puts every block in view where it stands.
+    // The toolkit's editor draws a tab after a line start that lies past a
+    // character of several code units otherwise after a question about that
+    // block since its last drawing (what a point hits, where a position
+    // stands), and otherwise again for each line asked first; the editor
+    // draws every block as the toolkit's editor draws it from one repaint
+    // to the next. That is the picture compared: the second of two
+    // repaints of the toolkit's editor in a row.
     const QImage ourPicture = rendered(&ours);
+    rendered(&theirs);
     const QImage theirPicture = rendered(&theirs);
     // The lines of every block in view, where each stands in the view.
     for (int number = firstBlock; number <= lastBlock; ++number) {
