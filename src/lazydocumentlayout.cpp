@@ -180,13 +180,20 @@ void drawLines(QPainter *painter, const QAbstractTextDocumentLayout::PaintContex
     // toolkit's layout draws a block from one repaint to the next: after a
     // drawing, with nothing asked in between but where the caret stands,
     // which drawing the caret asks.
-    const QRectF box = layout->boundingRect().translated(layout->position());
-    layout->draw(painter, QPointF(0, 0), {}, QRectF(box.left(), box.top() - 2, 1, 1));
+    // (Not for a paragraph so long that its lines are many thousands: each
+    // drawing goes through all of them.)
     const bool caretHere =
         context.cursorPosition >= position && context.cursorPosition < position + length;
+    if (length <= LazyDocumentLayout::longBlockCharacters) {
+        const QRectF box = layout->boundingRect().translated(layout->position());
+        layout->draw(painter, QPointF(0, 0), {}, QRectF(box.left(), box.top() - 2, 1, 1));
+    }
     if (caretHere) {
         int at = context.cursorPosition - position;
-        layout->lineForTextPosition(at).cursorToX(&at);
+        // A paragraph the text engine could not lay out has no lines.
+        const QTextLine line = layout->lineForTextPosition(at);
+        if (line.isValid())
+            line.cursorToX(&at);
     }
     const QPen pen = painter->pen();
     painter->setPen(context.palette.color(QPalette::Text));
