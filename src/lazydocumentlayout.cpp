@@ -1,5 +1,6 @@
 #include "lazydocumentlayout.h"
 
+#include "documentmemory.h"
 #include "longblocklayout.h"
 
 #include <QElapsedTimer>
@@ -100,6 +101,10 @@ constexpr qreal tallScreen = 3840;
 // estimated. (A scroll up keeps its distance from the text that was on
 // screen however far it goes: the corrections it meets move both.)
 constexpr qreal stepViews = 4;
+// How long the text of a paragraph in stretches rests after a small change
+// before the text engine analyses it for the toolkit's control: less than
+// the caret's blink, whose repaint would have it done otherwise.
+constexpr int restMilliseconds = 250;
 
 // The lines of a block stand at whole pixels, as the toolkit's layout puts
 // them: each advances by its height with leading, rounded up.
@@ -233,6 +238,13 @@ LazyDocumentLayout::LazyDocumentLayout(QTextDocument *document)
     connect(document, &QTextDocument::contentsChange, this, [this] { textChanged = true; });
     refreshTimer.setSingleShot(true);
     connect(&refreshTimer, &QTimer::timeout, this, &LazyDocumentLayout::refreshEstimates);
+    analysisTimer.setSingleShot(true);
+    analysisTimer.setInterval(restMilliseconds);
+    connect(&analysisTimer, &QTimer::timeout, this, [this] {
+        if (analysisAt >= 0 && analysisAt < this->document()->characterCount())
+            analyseForControl(this->document()->findBlock(analysisAt));
+        analysisAt = -1;
+    });
 }
 
 qreal LazyDocumentLayout::margin() const
@@ -887,8 +899,12 @@ QRectF LazyDocumentLayout::caretRect(int position) const
                   placed.line.height());
 }
 
-void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &context)
+void LazyDocumentLayout::draw(QPainter *painter, const PaintContext &given)
 {
+    // A caret in an input method's text is the control's still.
+    PaintContext context = given;
+    if (shownCaret && given.cursorPosition >= -1)
+        context.cursorPosition = *shownCaret;
     keepingViewTop = true;
     QTextDocument *doc = document();
     // Nothing is drawn in the margins, as with the toolkit's layout, but
@@ -1066,6 +1082,11 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
     }
     if (anchorBlock >= 0)
         keepViewAfterRelayout(anchorBlock, anchorOffset);
+    if (!relayout && !stale && !everything) {
+        analyseAfterChange(first, charsAdded + charsRemoved);
+        if (last != first)
+            analyseAfterChange(last, charsAdded + charsRemoved);
+    }
 
     const bool resized = heights.total() != oldTotal || newSpan != oldSpan || everything || stale ||
                          documentSize().width() != oldWidth;
@@ -1086,6 +1107,35 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
                 break;
         }
     }
+}
+
+void LazyDocumentLayout::analyseAfterChange(const QTextBlock &block, int changed)
+{
+    if (!block.isValid() || !isInStretches(block))
+        return;
+    // A change that large cost as much as the analysis itself: a file coming
+    // in, a paste or its undo.
+    if (qint64(changed) * 4 >= block.length()) {
+        analyseForControl(block);
+        return;
+    }
+    analysisAt = block.position();
+    analysisTimer.start();
+}
+
+void LazyDocumentLayout::analyseForControl(const QTextBlock &block) const
+{
+    // The toolkit's text control asks a block's own layout for the line of
+    // a position wherever it places or repaints a caret (the one it leaves
+    // included, on Ctrl+End or a click), and the first such question after
+    // a change has the text engine analyse the paragraph's whole text:
+    // about 80 ms for 10 M characters. Asked here, that comes after a large
+    // change or in a pause, and not with the user's next key or click.
+    // The analysis takes about twice the memory the text does.
+    if (!block.isValid() || !isInStretches(block) ||
+        !DocumentMemory::allows(2 * qint64(block.length()), 0))
+        return;
+    block.layout()->lineForTextPosition(0);
 }
 
 void LazyDocumentLayout::refreshEstimates()

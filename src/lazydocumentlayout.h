@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class LongBlockLayout;
 class QTextLayout;
@@ -109,6 +110,10 @@ public:
     // Where the caret at `position` stands, as the toolkit's text control
     // would place it in a block laid out whole.
     QRectF caretRect(int position) const;
+    // While the editor blinks the caret itself, where the caret is shown: a
+    // position, or -1 while it is hidden; without a value, where the
+    // toolkit's control says.
+    void setShownCaret(std::optional<int> position) { shownCaret = position; }
 
     // A line that starts inside a stretch without a line-break opportunity,
     // where more than this many characters of the stretch are left from the
@@ -189,6 +194,12 @@ private:
     // Draws what the area asks for of a paragraph in stretches.
     void drawStretches(QPainter *painter, const PaintContext &context, const QTextBlock &block,
                        const QRectF &area, const QRectF &selectionArea, int cursorWidth) const;
+    // Has the text engine analyse the whole text of a paragraph in
+    // stretches for the toolkit's text control (analyseForControl()): at
+    // once after a change about as large as the paragraph, otherwise once
+    // the text has rested for a moment.
+    void analyseAfterChange(const QTextBlock &block, int changed);
+    void analyseForControl(const QTextBlock &block) const;
 
     mutable BlockHeights heights;
     qreal lineAdvance = 1;
@@ -201,6 +212,10 @@ private:
     // from this block on, or -1.
     int refreshFrom = -1;
     QTimer refreshTimer;
+    // A position in the paragraph in stretches whose analysis waits for the
+    // text to rest, or -1.
+    int analysisAt = -1;
+    QTimer analysisTimer;
 
     mutable qreal top = 0; // the view's top as corrections move it
     qreal shownTop = 0;    // the view's top the editor last showed
@@ -209,6 +224,7 @@ private:
     mutable bool keepingViewTop = false;
     mutable bool sizeChanged = false;
     mutable qreal movedFrom = -1; // the highest y whose text moved, or -1
+    std::optional<int> shownCaret;
 };
 
 #endif

@@ -2,11 +2,15 @@
 
 #include "lazydocumentlayout.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractTextDocumentLayout>
 #include <QAbstractUndoItem>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleHints>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -38,12 +42,15 @@ PlainTextEdit::PlainTextEdit(QWidget *parent) : QTextEdit(parent)
     // of the selection.
     connect(this, SIGNAL(cursorPositionChanged()), this, SLOT(repaintSelection()));
     connect(this, SIGNAL(cursorPositionChanged()), this, SLOT(repaintCaretBlocks()));
+    connect(this, SIGNAL(cursorPositionChanged()), this, SLOT(restartBlink()));
     // What the toolkit's text control repaints (a changed block, the caret as
     // it moves and blinks) it repaints within the boxes of lines, but glyphs
     // reach past them: the tail of a j into the margin, a mark above a
     // letter, the caret's direction mark a pixel above its line.
     for (QObject *child : children()) {
         if (child->inherits("QWidgetTextControl")) {
+            control = child;
+            control->installEventFilter(this);
             connect(child, SIGNAL(updateRequest(QRectF)), this, SLOT(repaintWithReach(QRectF)));
             // The caret is shown through this editor's own slot, which
             // then calls the toolkit's: it must know where the view was.
@@ -261,9 +268,98 @@ bool PlainTextEdit::event(QEvent *event)
     // What was asked of the layout since the last event, and during this
     // one, is applied around it.
     applyCorrections();
+    // The control hides its caret.
+    if (event->type() == QEvent::FocusOut)
+        endOwnBlink();
     const bool handled = QTextEdit::event(event);
     applyCorrections();
     return handled;
+}
+
+bool PlainTextEdit::isBlinkTick(int timerId) const
+{
+    // The control's blink is the one of its timers that beats at half the
+    // caret's flash time; with another at that beat, it is not told apart.
+    const int beat = QGuiApplication::styleHints()->cursorFlashTime() / 2;
+    const QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(thread());
+    if (!dispatcher || beat <= 0)
+        return false;
+    int beating = 0;
+    bool found = false;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    for (const QAbstractEventDispatcher::TimerInfoV2 &timer :
+         dispatcher->timersForObject(control)) {
+        if (timer.interval == std::chrono::milliseconds(beat)) {
+            ++beating;
+            found = found || int(timer.timerId) == timerId;
+        }
+    }
+#else
+    for (const QAbstractEventDispatcher::TimerInfo &timer : dispatcher->registeredTimers(control)) {
+        if (timer.interval == beat) {
+            ++beating;
+            found = found || timer.timerId == timerId;
+        }
+    }
+#endif
+    return found && beating == 1;
+}
+
+bool PlainTextEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != control || event->type() != QEvent::Timer)
+        return QTextEdit::eventFilter(watched, event);
+    const LazyDocumentLayout *layout = lazyLayout();
+    const bool inStretches = layout && layout->isInStretches(textCursor().block());
+    if (!inStretches && !ownCaretShown)
+        return false;
+    if (!isBlinkTick(static_cast<QTimerEvent *>(event)->timerId()))
+        return false;
+    if (!inStretches) {
+        // The control goes on from the phase it had.
+        endOwnBlink();
+        return false;
+    }
+    bool shown = !ownCaretShown.value_or(true);
+    // As the toolkit's caret: with a selection, it blinks where the style
+    // says so, and is hidden otherwise.
+    if (textCursor().hasSelection() && !style()->styleHint(QStyle::SH_BlinkCursorWhenTextSelected))
+        shown = false;
+    showOwnCaret(shown);
+    return true;
+}
+
+void PlainTextEdit::showOwnCaret(bool shown)
+{
+    LazyDocumentLayout *layout = lazyLayout();
+    if (!layout || isReadOnly()) {
+        endOwnBlink();
+        return;
+    }
+    ownCaretShown = shown;
+    layout->setShownCaret(shown ? textCursor().position() : -1);
+    const QRect caret = caretRect();
+    viewport()->update(
+        QRect(0, caret.top() - reach(), viewport()->width(), caret.height() + 2 * reach()));
+}
+
+void PlainTextEdit::endOwnBlink()
+{
+    if (!ownCaretShown)
+        return;
+    ownCaretShown.reset();
+    if (LazyDocumentLayout *layout = lazyLayout())
+        layout->setShownCaret(std::nullopt);
+    const QRect caret = caretRect();
+    viewport()->update(
+        QRect(0, caret.top() - reach(), viewport()->width(), caret.height() + 2 * reach()));
+}
+
+void PlainTextEdit::restartBlink()
+{
+    // The toolkit's control shows its caret whenever its cursor is set.
+    if (ownCaretShown)
+        showOwnCaret(hasFocus());
 }
 
 bool PlainTextEdit::viewportEvent(QEvent *event)
@@ -462,6 +558,9 @@ void PlainTextEdit::keyPressEvent(QKeyEvent *event)
 {
     if (moveInStretches(event) || typeInStretches(event)) {
         event->accept();
+        // The toolkit's control shows its caret after every key it takes.
+        if (hasFocus())
+            showOwnCaret(true);
         return;
     }
     // A page step moves the cursor a line at a time, adding up how far its

@@ -3,6 +3,8 @@
 
 #include <QTextEdit>
 
+#include <optional>
+
 class LazyDocumentLayout;
 
 // A QTextEdit that takes only plain text from the clipboard and from drops,
@@ -41,6 +43,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     bool viewportEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     QMimeData *createMimeDataFromSelection() const override;
@@ -57,6 +60,9 @@ private slots:
     void repaintCaretBlocks();
     void repaintWithReach(const QRectF &rect);
     void showCaret(const QRectF &rect);
+    // The cursor moved: a caret the editor blinks itself shows at once
+    // where it is, as the toolkit's does.
+    void restartBlink();
 
 private:
     LazyDocumentLayout *lazyLayout() const;
@@ -110,6 +116,20 @@ private:
     int columnAt = -1;
     // Where the caret was, for the block it leaves.
     int caretPosition = 0;
+
+    // The toolkit's text control repaints its caret at every blink, which
+    // asks the caret's block for its line: in a paragraph in stretches that
+    // has the text engine analyse the whole paragraph after every change.
+    // There the editor blinks the caret itself, on the control's beat.
+    QObject *control = nullptr;
+    // Whether a timer event of the control is its caret's blink.
+    bool isBlinkTick(int timerId) const;
+    // Shows or hides the caret the editor blinks, and repaints it.
+    void showOwnCaret(bool shown);
+    // Gives the caret back to the control.
+    void endOwnBlink();
+    // While the editor blinks the caret: whether it shows it now.
+    std::optional<bool> ownCaretShown;
 };
 
 #endif

@@ -172,6 +172,7 @@ private slots:
 
     void asTheToolkitEditor_data();
     void asTheToolkitEditor();
+    void caretBlinksAsTheToolkitCaret();
 };
 
 void TestLongParagraph::asTheToolkitEditor_data()
@@ -300,6 +301,70 @@ void TestLongParagraph::asTheToolkitEditor()
     twin.setText(text);
     QCOMPARE(inStretches(twin), stretches);
     script(twin);
+}
+
+// With the focus, the editor blinks the caret of a paragraph in stretches
+// itself (the toolkit's blink would have the whole paragraph analysed after
+// every change): it must still show and hide it as the toolkit's editor
+// does, and show it after every key, as the toolkit's does.
+void TestLongParagraph::caretBlinksAsTheToolkitCaret()
+{
+    Twin twin;
+    QVERIFY(twin.exposed());
+    twin.setText(latin());
+    QVERIFY(inStretches(twin));
+    placeCursor(twin, paragraphLength / 2);
+    twin.ours.setFocusPolicy(Qt::StrongFocus);
+    twin.ours.activateWindow();
+    twin.ours.setFocus();
+    if (!QTest::qWaitForWindowActive(&twin.ours))
+        QSKIP("this platform gives no window the focus");
+    QTRY_VERIFY(twin.ours.hasFocus());
+
+    // The toolkit's editor, without the focus, hides its caret when its
+    // cursor is set and shows it, without blinking, after a key it handled.
+    auto reference = [&twin](bool caret) {
+        if (caret) {
+            QTest::keyClick(&twin.theirs, Qt::Key_Right);
+            QTest::keyClick(&twin.theirs, Qt::Key_Left);
+        } else {
+            twin.theirs.setTextCursor(twin.theirs.textCursor());
+        }
+        twin.settle();
+        // The second of two repaints in a row, as Twin::difference() says.
+        twin.theirs.viewport()->grab();
+        return twin.theirs.viewport()->grab().toImage();
+    };
+    QImage hidden = reference(false);
+    QImage shown = reference(true);
+    bool seenHidden = false;
+    bool seenShown = false;
+    QString neither;
+    // A picture at every turn of the event loop, for two beats or more.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QImage ours = twin.ours.viewport()->grab().toImage();
+            if (imageDifference(ours, hidden).isEmpty())
+                seenHidden = true;
+            else if (imageDifference(ours, shown).isEmpty())
+                seenShown = true;
+            else
+                neither = imageDifference(ours, shown);
+            return (seenHidden && seenShown) || !neither.isEmpty();
+        }(),
+        10000);
+    QVERIFY2(neither.isEmpty(),
+             qPrintable(QStringLiteral("neither with nor without the caret: ") + neither));
+
+    // A key typed while the caret is hidden shows it, at once.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        imageDifference(twin.ours.viewport()->grab().toImage(), hidden).isEmpty(), 10000);
+    QTest::keyClick(&twin.ours, Qt::Key_X);
+    const QImage typed = twin.ours.viewport()->grab().toImage();
+    QTest::keyClick(&twin.theirs, Qt::Key_X);
+    twin.settle();
+    twin.theirs.viewport()->grab();
+    QCOMPARE(imageDifference(typed, twin.theirs.viewport()->grab().toImage()), QString());
 }
 
 QTEST_MAIN(TestLongParagraph)
