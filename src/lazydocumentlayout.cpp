@@ -842,13 +842,13 @@ int LazyDocumentLayout::hitTestStretches(const QTextBlock &block, const QPointF 
     } else if (point.y() > blockY + heights.at(number)) {
         position += block.length();
     } else {
-        QTextLayout *layout = stretches->linesFrom(span, span);
-        layout->setPosition(QPointF(margin(), blockY + span.y));
-        const QTextLine line = layout->lineAt(0);
-        const QPointF at = point - layout->position();
+        const LongBlockLayout::KeptLine kept = stretches->keptLine(span);
+        kept.layout->setPosition(QPointF(margin(), blockY + kept.top));
+        const QTextLine line = kept.line;
+        const QPointF at = point - kept.layout->position();
         const QRectF rect = line.naturalTextRect();
         exact = rect.left() <= at.x() && rect.right() >= at.x();
-        position += span.start + line.xToCursor(at.x(), accuracy == Qt::ExactHit
+        position += kept.start + line.xToCursor(at.x(), accuracy == Qt::ExactHit
                                                             ? QTextLine::CursorOnCharacter
                                                             : QTextLine::CursorBetweenCharacters);
     }
@@ -873,9 +873,9 @@ LazyDocumentLayout::PlacedLine LazyDocumentLayout::lineAt(int position) const
             block, [&](LongBlockLayout *layout) { layout->layOutAt(position - block.position()); });
         const LongBlockLayout::Span span = stretches->lineAt(position - block.position());
         if (span.start >= 0) {
-            QTextLayout *layout = stretches->linesFrom(span, span);
-            layout->setPosition(QPointF(margin(), blockTop(block.blockNumber()) + span.y));
-            placed = {layout->lineAt(0), block.position() + span.start, layout->position()};
+            const LongBlockLayout::KeptLine kept = stretches->keptLine(span);
+            kept.layout->setPosition(QPointF(margin(), blockTop(block.blockNumber()) + kept.top));
+            placed = {kept.line, block.position() + kept.start, kept.layout->position()};
         }
     } else {
         const QTextLayout *layout = block.layout();

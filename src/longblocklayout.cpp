@@ -604,6 +604,22 @@ LongBlockLayout::Span LongBlockLayout::lineAtHeight(qreal y) const
     return nearest;
 }
 
+LongBlockLayout::KeptLine LongBlockLayout::keptLine(const Span &span)
+{
+    for (const Shown &kept : shown) {
+        if (kept.start > span.start || kept.end < span.end)
+            continue;
+        QTextLayout *layout = kept.layout.get();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (kept.start + line.textStart() == span.start)
+                return {layout, line, kept.start, span.y - line.y()};
+        }
+    }
+    QTextLayout *layout = linesFrom(span, span);
+    return {layout, layout->lineAt(0), span.start, span.y};
+}
+
 QTextLayout *LongBlockLayout::linesFrom(const Span &first, const Span &last)
 {
     for (auto it = shown.begin(); it != shown.end(); ++it) {

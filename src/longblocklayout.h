@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QList>
 #include <QString>
+#include <QTextLine>
 #include <QTextOption>
 
 #include <climits>
@@ -115,6 +116,20 @@ public:
     // its first line at y = 0, each line below the one before by its
     // advance. It is kept for the next asks, until the lines change.
     QTextLayout *linesFrom(const Span &first, const Span &last);
+    // The text layout of one line, for asking where its characters stand:
+    // one of those kept that holds it, where there is one, so that they
+    // stand where they were drawn (the text engine gives a tab after some
+    // clusters another width in a layout that starts at another line), or
+    // linesFrom(span, span). `start` is where its text starts, `top` where
+    // its first line stands, both from the paragraph's start.
+    struct KeptLine
+    {
+        QTextLayout *layout = nullptr;
+        QTextLine line;
+        int start = 0;
+        qreal top = 0;
+    };
+    KeptLine keptLine(const Span &span);
     // The line starts of the whole paragraph laid out at once, line by line
     // as the stretches are.
     static QList<int> wholeLineStarts(const QString &text, const QFont &font,

@@ -332,7 +332,8 @@ bool PlainTextEdit::eventFilter(QObject *watched, QEvent *event)
 void PlainTextEdit::showOwnCaret(bool shown)
 {
     LazyDocumentLayout *layout = lazyLayout();
-    if (!layout || isReadOnly()) {
+    // The control shows no caret where the editor takes no keys.
+    if (!layout || isReadOnly() || !isEnabled()) {
         endOwnBlink();
         return;
     }

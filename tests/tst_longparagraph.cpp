@@ -52,11 +52,29 @@ QString latin()
                    QStringLiteral(" "), paragraphLength);
 }
 
+// Tab-separated Latin words, as in a log or a table: a tab's width runs to
+// the next tab stop from its line's start.
+QString latinWithTabs()
+{
+    return wordsTo({QStringLiteral("the"), QStringLiteral("quick\tbrown"), QStringLiteral("fox"),
+                    QStringLiteral("jumps\t"), QStringLiteral("over"), QStringLiteral("lazy")},
+                   QStringLiteral(" "), paragraphLength);
+}
+
 // Scripts written left to right that share their fonts, and clusters.
 QString mixed()
 {
     return wordsTo({QStringLiteral("the"), QStringLiteral("e\u0301te\u0301"),
                     QStringLiteral("fjord"), QStringLiteral("Ελληνικά"),
+                    QStringLiteral("кириллица"), QStringLiteral("word")},
+                   QStringLiteral(" "), paragraphLength);
+}
+
+// The same with tabs, some of them after a cluster of two characters.
+QString mixedWithTabs()
+{
+    return wordsTo({QStringLiteral("the"), QStringLiteral("e\u0301t\te\u0301"),
+                    QStringLiteral("fjord\t"), QStringLiteral("Ελλη\tνικά"),
                     QStringLiteral("кириллица"), QStringLiteral("word")},
                    QStringLiteral(" "), paragraphLength);
 }
@@ -273,9 +291,16 @@ void TestLongParagraph::asTheToolkitEditor_data()
     QTest::newRow("Latin: moves") << latin() << true << move;
     QTest::newRow("Latin: both ends") << latin() << true << ends;
     QTest::newRow("Latin: a paste and resizes") << latin() << true << pasteAndResize;
+    QTest::newRow("Latin with tabs: edits in the middle")
+        << latinWithTabs() << true << editInTheMiddle;
+    QTest::newRow("Latin with tabs: moves") << latinWithTabs() << true << move;
     QTest::newRow("mixed scripts: edits in the middle") << mixed() << true << editInTheMiddle;
     QTest::newRow("mixed scripts: moves") << mixed() << true << move;
     QTest::newRow("mixed scripts: both ends") << mixed() << true << ends;
+    QTest::newRow("mixed scripts with tabs: edits in the middle")
+        << mixedWithTabs() << true << editInTheMiddle;
+    QTest::newRow("mixed scripts with tabs: moves") << mixedWithTabs() << true << move;
+    QTest::newRow("mixed scripts with tabs: both ends") << mixedWithTabs() << true << ends;
     QTest::newRow("right-to-left words: both ends") << rightToLeftWords() << false << ends;
     QTest::newRow("CJK and emoji: both ends") << otherFonts() << false << ends;
     QTest::newRow("no-break spaces: edits in the middle")
