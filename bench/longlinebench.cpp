@@ -29,6 +29,11 @@
 //                    paint that follows has run (key-middle-ms)
 //   end-key FILE     FILE loaded, then Ctrl+End and a key until drawn
 //                    (end-key-ms)
+//   typing FILE      FILE loaded and the caret placed as for key-middle, the
+//                    window given the focus, then a key every 100 ms for 3 s:
+//                    the longest the window stood still meanwhile, the keys'
+//                    own handling and the caret's blink included
+//                    (typing-stall-ms)
 
 #include "documentsession.h"
 #include "mainwindow.h"
@@ -211,6 +216,11 @@ private:
     bool inside = false;
 };
 
+// Typing with the focus: this many keys, one every so many milliseconds
+// (3 s, six beats of a caret that blinks once a second).
+constexpr int typedKeys = 30;
+constexpr int typingIntervalMs = 100;
+
 struct Limits
 {
     qint64 loadMs = 60000;
@@ -386,6 +396,49 @@ int keyFigures(const QString &path, const QString &mode, const Limits &limits)
         timedOut("load", limits.loadMs);
         return 0;
     }
+    if (mode == QLatin1String("typing")) {
+        // With the focus, as a user types: the caret blinks, and whatever
+        // the window does between the keys counts.
+        editor->window()->activateWindow();
+        editor->setFocus();
+        if (!waitUntil([&] { return editor->hasFocus(); }, deadline))
+            return failed("the editor did not get the focus");
+        figure("load", milliseconds(sinceStart.nsecsElapsed() - file.chosenNs));
+        // A beat every 2 ms: the longest gap between two is the longest the
+        // window stood still, a key's own handling included.
+        Measure stall("typing-stall-ms", limits.keyMs);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 lastBeatNs = 0;
+        qint64 longestNs = 0;
+        QTimer beat;
+        beat.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longestNs = qMax(longestNs, now - lastBeatNs);
+            lastBeatNs = now;
+        });
+        int typed = 0;
+        QTimer keys;
+        keys.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&keys, &QTimer::timeout, [&] {
+            QTest::keyClick(editor, Qt::Key_X);
+            ++typed;
+        });
+        stall.start(0);
+        beat.start(2);
+        keys.start(typingIntervalMs);
+        waitUntil([&] { return typed >= typedKeys; },
+                  sinceStart.nsecsElapsed() + limits.keyMs * 1000000);
+        beat.stop();
+        keys.stop();
+        stall.take(longestNs);
+        stall.expire();
+        if (document->characterCount() != before + typed ||
+            editor->textCursor().position() != at + typed)
+            return failed("the keys were not typed in the middle");
+        return 0;
+    }
     figure("load", milliseconds(sinceStart.nsecsElapsed() - file.chosenNs));
     keyFigure(file, "key-middle-ms", limits, [editor] { QTest::keyClick(editor, Qt::Key_X); });
     if (document->characterCount() != before + 1 || editor->textCursor().position() != at + 1)
@@ -489,6 +542,7 @@ void runChild(const QString &mode, const QString &id, const QString &path, const
 {
     const QString target = mode == QLatin1String("key-middle") ? QStringLiteral("key-middle-ms")
                            : mode == QLatin1String("end-key")  ? QStringLiteral("end-key-ms")
+                           : mode == QLatin1String("typing")   ? QStringLiteral("typing-stall-ms")
                                                                : QString();
     QMap<QString, QList<Sample>> &figures = samples[id];
     auto limited = [&](const QString &name, double limitMs) {
@@ -682,19 +736,21 @@ void printTables(const Samples &samples, int runs, int bigRuns, const Limits &li
     out(QString());
     out(QStringLiteral("| file | file chosen -> first screen, ms | -> whole file in, ms | "
                        "-> in and drawn, ms | a key in the middle, until drawn, ms | "
-                       "Ctrl+End and a key, until drawn, ms | peak memory, MiB | "
-                       "height of the document once drawn, px |"));
-    out(QStringLiteral("|---|---|---|---|---|---|---|---|"));
+                       "Ctrl+End and a key, until drawn, ms | typing with the focus, the longest "
+                       "stand-still, ms | peak memory, MiB | height of the document once drawn, "
+                       "px |"));
+    out(QStringLiteral("|---|---|---|---|---|---|---|---|---|"));
     for (const File &file : files()) {
         const QMap<QString, QList<Sample>> figures = samples.value(QLatin1String(file.id));
         if (figures.isEmpty())
             continue;
-        out(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |")
+        out(QStringLiteral("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 | %9 |")
                 .arg(QLatin1String(file.label), cell(figures.value(QStringLiteral("shown-ms"))),
                      cell(figures.value(QStringLiteral("complete-ms"))),
                      cell(figures.value(QStringLiteral("drawn-ms"))),
                      cell(figures.value(QStringLiteral("key-middle-ms"))),
                      cell(figures.value(QStringLiteral("end-key-ms"))),
+                     cell(figures.value(QStringLiteral("typing-stall-ms"))),
                      cell(figures.value(QStringLiteral("peak-kB")), 1024),
                      cell(figures.value(QStringLiteral("height-px")))));
     }
@@ -729,6 +785,8 @@ void printTables(const Samples &samples, int runs, int bigRuns, const Limits &li
          "key-middle-ms", "one 10 KB line", "line10k", "key-middle-ms", "< 50 ms, ≤ 3 ×"},
         {"one 10 MB line of Latin words: Ctrl+End, then a key, until drawn, ms", "latin10m",
          "end-key-ms", "10 MB of ordinary lines", "lines10", "end-key-ms", "< 50 ms"},
+        {"one 10 MB line of Latin words: typing with the focus, the longest stand-still, ms",
+         "latin10m", "typing-stall-ms", "one 10 KB line", "line10k", "typing-stall-ms", "< 50 ms"},
         {"one 10 MB line of Latin words: peak memory, MiB", "latin10m", "peak-kB",
          "10 MB of ordinary lines", "lines10", "peak-kB", ""},
         {"a key in the middle of a line of Latin words, ms: 10 MB against 1 MB", "latin10m",
@@ -813,7 +871,7 @@ int parent(int runs, int bigRuns, const QStringList &only, const Limits &limits)
             if (!taken(file) || (file.big && round >= bigRuns))
                 continue;
             const QString path = work.filePath(QLatin1String(file.id) + QStringLiteral(".txt"));
-            for (const char *mode : {"open", "key-middle", "end-key"}) {
+            for (const char *mode : {"open", "key-middle", "end-key", "typing"}) {
                 std::fprintf(stderr, "round %d of %d: %s %s\n", round + 1, runs, mode, file.id);
                 runChild(QLatin1String(mode), QLatin1String(file.id), path, limits, home, samples);
             }
@@ -837,7 +895,7 @@ int main(int argc, char **argv)
 {
     const bool child =
         argc >= 3 && (qstrcmp(argv[1], "open") == 0 || qstrcmp(argv[1], "key-middle") == 0 ||
-                      qstrcmp(argv[1], "end-key") == 0);
+                      qstrcmp(argv[1], "end-key") == 0 || qstrcmp(argv[1], "typing") == 0);
     QStandardPaths::setTestModeEnabled(true);
     // The children draw offscreen whatever the caller's setting; the parent
     // draws nothing.
