@@ -79,11 +79,40 @@ QRect PlainTextEdit::caretRect(const QTextCursor &cursor) const
 
 QVariant PlainTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
+    const LazyDocumentLayout *layout = lazyLayout();
+    const QTextCursor cursor = textCursor();
+    const bool surrounding = query == Qt::ImSurroundingText || query == Qt::ImCursorPosition ||
+                             query == Qt::ImAnchorPosition;
+    if (surrounding && layout && layout->isInStretches(cursor.block())) {
+        // The toolkit tells an input method the whole paragraph, copied at
+        // every question: megabytes here. It is told the text around the
+        // cursor and its anchor instead, with the positions in that text.
+        const QTextBlock block = cursor.block();
+        const int first = block.position();
+        const int last = first + block.length() - 1;
+        const int position = cursor.position();
+        const int anchor = qBound(first, cursor.anchor(), last);
+        const bool together = qAbs(anchor - position) <= surroundingReach;
+        int start = qMax(first, qMin(position, together ? anchor : position) - surroundingReach);
+        int end = qMin(last, qMax(position, together ? anchor : position) + surroundingReach);
+        const QTextDocument *doc = document();
+        // Never half a surrogate pair.
+        if (start > first && doc->characterAt(start).isLowSurrogate())
+            --start;
+        if (end < last && doc->characterAt(end - 1).isHighSurrogate())
+            ++end;
+        if (query == Qt::ImCursorPosition)
+            return position - start;
+        if (query == Qt::ImAnchorPosition)
+            return cursor.anchor() - start;
+        QString text(end - start, Qt::Uninitialized);
+        for (int i = start; i < end; ++i)
+            text[i - start] = doc->characterAt(i);
+        return text;
+    }
     // The toolkit's answer reads the lines of the block's own layout, which
     // a paragraph in stretches leaves empty: asking it would have the text
     // engine analyse the whole paragraph, to answer with its block's start.
-    const LazyDocumentLayout *layout = lazyLayout();
-    const QTextCursor cursor = textCursor();
     const bool caret = query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle;
     if (!caret || !layout || !layout->isInStretches(cursor.block()) ||
         !layout->isInStretches(document()->findBlock(cursor.anchor())))

@@ -40,6 +40,9 @@ public:
     QRect caretRect() const { return caretRect(textCursor()); }
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    // How far around the cursor an input method is told the text of a
+    // paragraph in stretches, in characters.
+    static constexpr int surroundingReach = 1024;
 
 protected:
     bool event(QEvent *event) override;

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTest>
@@ -191,6 +192,8 @@ private slots:
     void asTheToolkitEditor_data();
     void asTheToolkitEditor();
     void caretBlinksAsTheToolkitCaret();
+    void inputMethodIsToldTheTextAround_data();
+    void inputMethodIsToldTheTextAround();
 };
 
 void TestLongParagraph::asTheToolkitEditor_data()
@@ -390,6 +393,78 @@ void TestLongParagraph::caretBlinksAsTheToolkitCaret()
     twin.settle();
     twin.theirs.viewport()->grab();
     QCOMPARE(imageDifference(typed, twin.theirs.viewport()->grab().toImage()), QString());
+}
+
+void TestLongParagraph::inputMethodIsToldTheTextAround_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("anchor");
+    const int reach = PlainTextEdit::surroundingReach;
+    const int middle = paragraphLength / 2;
+    QTest::newRow("at the start") << 0 << 0;
+    QTest::newRow("in the middle") << middle << middle;
+    QTest::newRow("at the end") << paragraphLength << paragraphLength;
+    QTest::newRow("a selection back") << middle << middle - 300;
+    QTest::newRow("a selection forward") << middle << middle + reach + 10;
+    QTest::newRow("a selection too long to tell") << middle << middle - 100 * reach;
+    // Where the text told would start or end inside a surrogate pair.
+    QTest::newRow("a pair at the start") << middle + 1 + reach << middle + 1 + reach;
+    QTest::newRow("a pair at the end") << middle - reach + 1 << middle - reach + 1;
+}
+
+// The toolkit tells an input method the whole paragraph around the cursor,
+// copied at every question; in a paragraph in stretches it is told some of
+// the text around the cursor and its anchor, with the positions in that.
+void TestLongParagraph::inputMethodIsToldTheTextAround()
+{
+    QFETCH(int, position);
+    QFETCH(int, anchor);
+    // A character outside the basic plane, of no script of its own, in
+    // UTF-16 as two code units, at the middle.
+    QString text = latin();
+    const QString pair = QStringLiteral("\U0001D400");
+    const int middle = paragraphLength / 2;
+    text.replace(middle, 2, pair);
+    Twin twin;
+    QVERIFY(twin.exposed());
+    twin.setText(text);
+    QVERIFY(inStretches(twin));
+    for (QTextEdit *edit : twin.both()) {
+        QTextCursor cursor(edit->document());
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        edit->setTextCursor(cursor);
+    }
+    twin.settle();
+
+    const QString told = twin.ours.inputMethodQuery(Qt::ImSurroundingText).toString();
+    const int at = twin.ours.inputMethodQuery(Qt::ImCursorPosition).toInt();
+    const int from = twin.ours.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+    const QString whole = twin.theirs.inputMethodQuery(Qt::ImSurroundingText).toString();
+    const int theirAt = twin.theirs.inputMethodQuery(Qt::ImCursorPosition).toInt();
+    const int theirFrom = twin.theirs.inputMethodQuery(Qt::ImAnchorPosition).toInt();
+    QCOMPARE(whole, text);
+    // The same text around the cursor, and the anchor as far from it.
+    QVERIFY(at >= 0 && at <= told.size());
+    QCOMPARE(told, whole.mid(theirAt - at, told.size()));
+    QCOMPARE(from - at, theirFrom - theirAt);
+    // Some of it: what lies within reach of the cursor, and of the anchor
+    // where both are told.
+    const int reach = PlainTextEdit::surroundingReach;
+    const int span = qAbs(anchor - position) <= reach ? qAbs(anchor - position) : 0;
+    QVERIFY2(told.size() <= 2 * reach + span + 2, qPrintable(QString::number(told.size())));
+    QVERIFY(at >= qMin(reach, position) &&
+            told.size() - at >= qMin(reach, paragraphLength - position));
+    QVERIFY(!told.front().isLowSurrogate() && !told.back().isHighSurrogate());
+
+    // What an input method then replaces goes in as in the toolkit's editor.
+    QInputMethodEvent event(QString(), {});
+    event.setCommitString(QStringLiteral("ü"), -1, 1);
+    for (QTextEdit *edit : twin.both())
+        QApplication::sendEvent(edit, &event);
+    twin.settle();
+    QCOMPARE(twin.ours.toPlainText(), twin.theirs.toPlainText());
+    QCOMPARE(twin.ours.textCursor().position(), twin.theirs.textCursor().position());
 }
 
 QTEST_MAIN(TestLongParagraph)
