@@ -105,6 +105,8 @@ constexpr qreal stepViews = 4;
 // before the text engine analyses it for the toolkit's control: less than
 // the caret's blink, whose repaint would have it done otherwise.
 constexpr int restMilliseconds = 250;
+// The longest paragraph analysed so in a pause: about a tenth of a second.
+constexpr int restAnalysisCharacters = 1 << 24;
 
 // The lines of a block stand at whole pixels, as the toolkit's layout puts
 // them: each advances by its height with leading, rounded up.
@@ -1119,6 +1121,10 @@ void LazyDocumentLayout::analyseAfterChange(const QTextBlock &block, int changed
         analyseForControl(block);
         return;
     }
+    // Longer, the analysis would hold the window long enough for the next
+    // key to wait for it: it is left for the control's next question.
+    if (block.length() > restAnalysisCharacters)
+        return;
     analysisAt = block.position();
     analysisTimer.start();
 }
