@@ -72,18 +72,19 @@ bool DocumentFile::openForReading()
     return true;
 }
 
-bool DocumentFile::readOnce(qsizetype pieceBytes, Text *text, const std::atomic_bool *stop)
+bool DocumentFile::readOnce(qsizetype pieceBytes, Text *text, const std::atomic_bool *stop,
+                            int threads)
 {
     // Files of /proc and /sys say they are empty, and a file may grow while
     // it is read: it is read to its end, within the size limit.
     QString reason;
     if (!TextReader::read(descriptor, fileIdentity.size, maximumSize, pieceBytes, text, &reason,
-                          stop))
+                          stop, threads))
         return fail(reason);
     return true;
 }
 
-bool DocumentFile::read(qsizetype pieceBytes, Text *text, const std::atomic_bool *stop)
+bool DocumentFile::read(qsizetype pieceBytes, Text *text, const std::atomic_bool *stop, int threads)
 {
     // Everything read and decoded here is the reader's own, so running out
     // of memory can be reported like any other failure: nothing else has
@@ -98,7 +99,7 @@ bool DocumentFile::read(qsizetype pieceBytes, Text *text, const std::atomic_bool
             if (::fstat(descriptor, &before) != 0)
                 return failWithSystemReason(errno);
             Text read;
-            if (!readOnce(pieceBytes, &read, stop))
+            if (!readOnce(pieceBytes, &read, stop, threads))
                 return false;
             struct stat after;
             if (::fstat(descriptor, &after) != 0)

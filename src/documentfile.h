@@ -38,8 +38,9 @@ public:
 
     bool openForReading();
     // Safe to run on a thread of its own; when *stop turns true the read
-    // ends soon after.
-    bool read(qsizetype pieceBytes, Text *text, const std::atomic_bool *stop = nullptr);
+    // ends soon after. `threads` as for TextReader::read().
+    bool read(qsizetype pieceBytes, Text *text, const std::atomic_bool *stop = nullptr,
+              int threads = 0);
     // The same in one string.
     bool read(QString *text);
 
@@ -66,7 +67,7 @@ public:
     static constexpr int readAttempts = 3;
 
 private:
-    bool readOnce(qsizetype pieceBytes, Text *text, const std::atomic_bool *stop);
+    bool readOnce(qsizetype pieceBytes, Text *text, const std::atomic_bool *stop, int threads);
     bool fail(const QString &reason);
     bool failWithSystemReason(int errorNumber);
 

@@ -5,6 +5,10 @@
 
 #include <sys/resource.h>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The first number a file of the kernel's holds, or -1 ("max", missing).
@@ -28,7 +32,31 @@ qint64 leastKnown(const QList<qint64> &values)
     return least;
 }
 
+// Under an address-space limit, each thread that allocates would get a malloc
+// arena of its own, which takes 64 MiB of the limit at once and keeps it as
+// long as the process lives: with a reader thread on every core and the
+// toolkit's pool threads, most of a 2 GiB limit on 15 cores, and all of it
+// on more, before any text is in. Whether a document fits, and the room left
+// beside it, would depend on the machine. There the threads share a few
+// arenas instead, in all no more than a sixteenth of the limit (only the main
+// one below 2 GiB). Set before main, while no other thread has allocated: the
+// allocator settles how many arenas it may make once it has a few.
+void shareArenasUnderLimit()
+{
+#ifdef __GLIBC__
+    struct rlimit limit;
+    if (::getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return;
+    constexpr quint64 arenaBytes = quint64(64) << 20;
+    const quint64 arenas =
+        qBound(quint64(1), quint64(limit.rlim_cur) / (16 * arenaBytes), quint64(8));
+    ::mallopt(M_ARENA_MAX, int(arenas));
+#endif
+}
+
 } // namespace
+
+Q_CONSTRUCTOR_FUNCTION(shareArenasUnderLimit)
 
 qint64 DocumentMemory::neededFor(qint64 characters, qint64 lines)
 {

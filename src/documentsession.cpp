@@ -135,9 +135,9 @@ void DocumentSession::startReading(std::unique_ptr<DocumentFile> file, const QSt
     }
     readings.push_back(reading);
 
-    std::thread([reading] {
+    std::thread([reading, threads = readingThreads] {
         DocumentFile::Text text;
-        const bool accepted = reading->file->read(pieceBytes, &text, &reading->stop);
+        const bool accepted = reading->file->read(pieceBytes, &text, &reading->stop, threads);
         reading->accepted = accepted;
         reading->reason = reading->file->errorString();
         reading->identity = reading->file->identity();

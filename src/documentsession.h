@@ -44,6 +44,9 @@ public:
     // For tests that must see a file still being read: how long open()
     // waits, waitMilliseconds unless set.
     void setReadingWait(int milliseconds) { readingWait = milliseconds; }
+    // For tests that must read on more threads than the machine has cores:
+    // how many threads a file is read on, one a core unless set.
+    void setReadingThreads(int count) { readingThreads = count; }
     // How much of the file each piece of decoded text holds; a piece is let
     // go as soon as the document has it.
     static constexpr qsizetype pieceBytes = 1024 * 1024;
@@ -159,6 +162,7 @@ private:
     bool running = false;
     bool wasReadOnly = false;
     int readingWait = waitMilliseconds;
+    int readingThreads = 0;
     QString shownStatus;
     std::unique_ptr<class DocumentFile> writing;
 };

@@ -1,6 +1,7 @@
 #include "textreader.h"
 
 #include "contentdigest.h"
+#include "documentmemory.h"
 #include "filemessages.h"
 #include "strictdecoder.h"
 
@@ -14,8 +15,8 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <pthread.h>
 #include <sys/mman.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -38,6 +39,11 @@ constexpr qsizetype growthStep = 8 * 1024 * 1024;
 // that none waits long for the last.
 constexpr qsizetype shortestStretch = 256 * 1024;
 constexpr qsizetype stretchesPerThread = 4;
+// The stack of each helper thread. By default a thread gets one as large as
+// the main thread's (8 MiB here), all of which counts against an
+// address-space limit for every core while the read lasts, and leaves that
+// much less for the window's thread meanwhile; a helper's frames are small.
+constexpr qint64 helperStackBytes = 512 * 1024;
 
 // pread, again where a signal cut it short before anything was read.
 ssize_t readAt(int descriptor, char *to, size_t count, qsizetype offset)
@@ -301,6 +307,13 @@ public:
     bool failed() const { return failure != Failure::None; }
 
 private:
+    struct Helper
+    {
+        Job *job = nullptr;
+        int index = 0;
+        pthread_t thread{};
+    };
+    static void *helperMain(void *helper);
     void work(int index);
     bool halted() const { return failing.load(std::memory_order_relaxed) || stopped(); }
     void fail(Failure kind, int errorNumber = 0);
@@ -381,22 +394,48 @@ void Job::run()
         return;
     }
     // No more threads than there is work for: the blocks to read, or the
-    // stretches the file will likely be cut in.
+    // stretches the file will likely be cut in; and under an address-space
+    // limit, no more than a sixteenth of what it leaves holds their stacks.
+    const qint64 left = DocumentMemory::addressSpaceLeft();
+    if (left >= 0)
+        threads = int(qBound(qint64(1), left / 16 / helperStackBytes + 1, qint64(threads)));
     const qsizetype likelyStretches = (known + stretchLength(known, pieceBytes, threads, 1) - 1) /
                                       stretchLength(known, pieceBytes, threads, 1);
     const qsizetype wanted =
         qBound(qsizetype(1), qMax(blockCount, likelyStretches), qsizetype(threads));
     // A thread the system does not give leaves the work to the others.
-    std::vector<std::thread> helpers;
+    std::vector<Helper> helpers;
     try {
-        for (int index = 1; index < wanted; ++index)
-            helpers.emplace_back([this, index] { work(index); });
-    } catch (const std::exception &) {
+        helpers.reserve(size_t(wanted - 1));
+    } catch (const std::bad_alloc &) {
     }
+    pthread_attr_t attributes;
+    const bool sized = ::pthread_attr_init(&attributes) == 0;
+    if (sized)
+        ::pthread_attr_setstacksize(&attributes, size_t(helperStackBytes));
+    for (int index = 1; index < wanted && helpers.size() < helpers.capacity(); ++index) {
+        Helper &helper = helpers.emplace_back();
+        helper.job = this;
+        helper.index = index;
+        if (::pthread_create(&helper.thread, sized ? &attributes : nullptr, &Job::helperMain,
+                             &helper) != 0) {
+            helpers.pop_back();
+            break;
+        }
+    }
+    if (sized)
+        ::pthread_attr_destroy(&attributes);
     threads = int(helpers.size()) + 1;
     work(0);
-    for (std::thread &helper : helpers)
-        helper.join();
+    for (Helper &helper : helpers)
+        ::pthread_join(helper.thread, nullptr);
+}
+
+void *Job::helperMain(void *helper)
+{
+    const Helper *own = static_cast<const Helper *>(helper);
+    own->job->work(own->index);
+    return nullptr;
 }
 
 void Job::work(int index)

@@ -795,9 +795,16 @@ void TestDocumentLoader::stuckReadDoesNotKeepTheProcess()
 void TestDocumentLoader::memoryLimitTakesWhatFitsAndRefusesTheRest_data()
 {
     QTest::addColumn<int>("megabytes");
+    // The threads the file is read on: 0 for one a core.
+    QTest::addColumn<int>("threads");
     QTest::addColumn<bool>("fits");
-    QTest::newRow("a file that fits") << 40 << true;
-    QTest::newRow("a file that does not") << 250 << false;
+    QTest::newRow("a file that fits") << 40 << 0 << true;
+    // Whatever the threads of a read take of the address space must not
+    // depend on how many cores the machine has.
+    QTest::newRow("a file that fits, read on many threads") << 40 << 64 << true;
+    // Its document would take more than the whole limit, whatever else the
+    // process holds.
+    QTest::newRow("a file that does not") << 400 << 0 << false;
 }
 
 // Under an address-space limit, a file is taken whole or refused before the
@@ -806,6 +813,7 @@ void TestDocumentLoader::memoryLimitTakesWhatFitsAndRefusesTheRest_data()
 void TestDocumentLoader::memoryLimitTakesWhatFitsAndRefusesTheRest()
 {
     QFETCH(int, megabytes);
+    QFETCH(int, threads);
     QFETCH(bool, fits);
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer reserves more address space than any limit allows");
@@ -833,6 +841,7 @@ void TestDocumentLoader::memoryLimitTakesWhatFitsAndRefusesTheRest()
     QVERIFY(open(*window, old));
 
     sessionOf(*window)->setReadingWait(0);
+    sessionOf(*window)->setReadingThreads(threads);
     QList<ModalAnswer::Answer> answers{ModalAnswer::chooseFile(path)};
     if (!fits)
         answers << ModalAnswer::clickButton(QMessageBox::Ok);

@@ -4,6 +4,7 @@
 
 #include "childprocess.h"
 #include "contentdigest.h"
+#include "documentmemory.h"
 #include "filefixtures.h"
 #include "strictdecoder.h"
 #include "textreader.h"
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -182,6 +184,7 @@ private slots:
     void refusesWhatIsTooLarge();
     void stopEndsTheReadSoon();
     void memoryThatIsNotThereIsTheReason();
+    void threadsLeaveRoomForTheText();
 
 private:
     std::unique_ptr<QTemporaryDir> folder;
@@ -595,6 +598,55 @@ void TestTextReader::memoryThatIsNotThereIsTheReason()
                                   &error, nullptr, 2));
         QCOMPARE(error, QStringLiteral("The file is too large for the memory available"));
     }
+}
+
+// Under an address-space limit, a read on many threads still has room for
+// the file's bytes and its text where there is room for little more: its
+// threads do not take it first, however many the machine has cores.
+void TestTextReader::threadsLeaveRoomForTheText()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer reserves more address space than the limit allows");
+#endif
+    if (!ChildProcess::inChild()) {
+        ChildProcess::Options options;
+        options.addressSpaceLimit = qint64(2) << 30;
+        const QString failure =
+            ChildProcess::run(QStringLiteral("threadsLeaveRoomForTheText"), options);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        return;
+    }
+    const QByteArray bytes = generatedText(16 * 1024 * 1024);
+    const QString path = pathOf(QStringLiteral("large.txt"));
+    QVERIFY(writeBytes(path, bytes));
+    OpenFile file(path);
+    QVERIFY(file.descriptor >= 0);
+    const auto read = [&](int threads, TextReader::Text *text, QString *error) {
+        return TextReader::read(file.descriptor, bytes.size(), qint64(1) << 30, 1024 * 1024, text,
+                                error, nullptr, threads);
+    };
+    // Whatever the first read on more than one thread sets up once for the
+    // process is there before the limit is lowered.
+    {
+        TextReader::Text text;
+        QString error;
+        QVERIFY2(read(2, &text, &error), qPrintable(error));
+    }
+    // Room for the bytes and their text four times over, no more.
+    struct rlimit limit;
+    QVERIFY(::getrlimit(RLIMIT_AS, &limit) == 0);
+    const qint64 left = DocumentMemory::addressSpaceLeft();
+    QVERIFY(left > 0);
+    const qint64 room = 4 * (bytes.size() + 2 * bytes.size());
+    QVERIFY(left > room);
+    limit.rlim_cur = rlim_t(qint64(limit.rlim_cur) - left + room);
+    QVERIFY(::setrlimit(RLIMIT_AS, &limit) == 0);
+
+    TextReader::Text text;
+    QString error;
+    QVERIFY2(read(64, &text, &error), qPrintable(error));
+    QCOMPARE(text.bytes, qint64(bytes.size()));
+    QCOMPARE(text.characters, qint64(QString::fromUtf8(bytes).size()));
 }
 
 QTEST_MAIN(TestTextReader)
