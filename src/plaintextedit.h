@@ -36,6 +36,12 @@ public:
     // toolkit's own answer could come from.
     QRect caretRect(const QTextCursor &cursor) const;
     QRect caretRect() const { return caretRect(textCursor()); }
+    // The same for a position, without a cursor placed there.
+    QRect caretRect(int position) const;
+
+    // Scrolls, as little as it takes, to show the text from `from` to `to`,
+    // as the toolkit's editor shows a range a screen reader asks for.
+    void showText(int from, int to);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
@@ -59,6 +65,11 @@ private slots:
     void showCaret(const QRectF &rect);
 
 private:
+    // Scrolls to show `rect` (in the document) as the toolkit's editor
+    // shows the caret, and then brings the caret at `top` to the view's top
+    // edge, or the one at `bottom` to its bottom edge, where that moved it.
+    void showArea(const QRectF &rect, int top, int bottom);
+
     LazyDocumentLayout *lazyLayout() const;
     // Where the view shows the document from.
     QPoint viewOffset() const;
