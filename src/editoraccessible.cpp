@@ -476,7 +476,9 @@ QRect EditorAccessible::characterRect(int offset) const
     if (!line.line.isValid())
         return rect;
     const qreal x = line.line.cursorToX(offset - line.text);
-    QTextCharFormat format;
+    // The format of the character, or at a paragraph's end that of its
+    // separator: both with the document's font.
+    QTextCharFormat format = block.charFormat();
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         if (it.fragment().contains(offset)) {
             format = it.fragment().charFormat();

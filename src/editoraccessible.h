@@ -17,9 +17,12 @@ class QTextDocument;
 // in it has the text engine analyse the whole paragraph: the toolkit would
 // answer with empty rectangles, after seconds for a long line. Here the
 // lines come from LazyDocumentLayout::lineAt(), the characters from the
-// document one at a time, and every question about a place costs what the
-// lines around it cost; the answers are those the toolkit's interface
-// gives for the same text laid out whole.
+// document one at a time, and a question about a character, its word or
+// its line costs what the lines around it cost; the answers are those the
+// toolkit's interface gives for the same text laid out whole. A sentence
+// is looked for in its paragraph's whole text, as the toolkit looks for
+// it. What sets the cursor or edits goes through a text cursor, as the
+// toolkit's interface does, so that undo keeps the same steps.
 class EditorAccessible : public QAccessibleWidget,
                          public QAccessibleTextInterface,
                          public QAccessibleEditableTextInterface

@@ -398,7 +398,11 @@ void TestEditorAccessible::asTheToolkitEditor_data()
 void TestEditorAccessible::asTheToolkitEditor()
 {
     QFETCH(QString, query);
-    Twin twin;
+    // Another font than the application's, which the document's formats
+    // take.
+    QFont font;
+    font.setPointSizeF(font.pointSizeF() * 1.5);
+    Twin twin(QSize(400, 300), font);
     QVERIFY(twin.exposed());
     twin.setText(ordinaryText());
     // Both scrolled a little, with the cursor and a selection elsewhere: an
