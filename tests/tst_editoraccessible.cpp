@@ -41,14 +41,16 @@ QString ordinaryText()
     return text;
 }
 
-// About a megabyte of words with a number now and then.
+// About a megabyte of words with a number now and then, commas and periods,
+// a combining mark and a no-break space.
 QString longParagraph()
 {
     const QStringList words{QStringLiteral("the"),        QStringLiteral("quick"),
                             QStringLiteral("brown"),      QStringLiteral("fox,"),
                             QStringLiteral("jumps"),      QStringLiteral("over"),
                             QStringLiteral("lazy"),       QStringLiteral("dogs."),
-                            QStringLiteral("na\u00efve"), QStringLiteral("extraordinarily")};
+                            QStringLiteral("na\u00efve"), QStringLiteral("extraordinarily"),
+                            QStringLiteral("cafe\u0301"), QStringLiteral("no\u00a0break")};
     QRandomGenerator random(20270101);
     QString text;
     text.reserve(paragraphLength + 64);
@@ -161,8 +163,9 @@ QString differenceAtPoints(Twin &twin)
     return QString();
 }
 
-// The offsets of the characters in view, `count` of them spread evenly, and
-// every offset around the start of each line in view.
+// The offsets of the characters in view, `count` of them spread evenly,
+// every offset around the start of each line in view, and with many, every
+// offset of the first lines.
 QList<int> offsetsInView(Twin &twin, int count)
 {
     const QSize size = twin.theirs.viewport()->size();
@@ -172,6 +175,10 @@ QList<int> offsetsInView(Twin &twin, int count)
     const int step = qMax(1, (last - first) / count);
     for (int offset = first; offset <= last; offset += step)
         offsets << offset;
+    if (count >= 100) {
+        for (int offset = first; offset < qMin(last, first + 200); ++offset)
+            offsets << offset;
+    }
     for (int y = 0; y < size.height(); y += twin.theirs.fontMetrics().lineSpacing()) {
         const int start = twin.theirs.cursorForPosition(QPoint(0, y)).position();
         for (int offset = start - 3; offset <= start + 3; ++offset)
