@@ -36,7 +36,8 @@ public:
     // toolkit's own answer could come from.
     QRect caretRect(const QTextCursor &cursor) const;
     QRect caretRect() const { return caretRect(textCursor()); }
-    // The same for a position, without a cursor placed there.
+    // The same for a position; no cursor is placed there in a paragraph in
+    // stretches, where placing one has the whole paragraph analysed.
     QRect caretRect(int position) const;
 
     // Scrolls, as little as it takes, to show the text from `from` to `to`,
