@@ -1,5 +1,6 @@
 #include "plaintextedit.h"
 
+#include "editoraccessible.h"
 #include "lazydocumentlayout.h"
 
 #include <QAbstractEventDispatcher>
@@ -32,6 +33,9 @@ public:
 
 PlainTextEdit::PlainTextEdit(QWidget *parent) : QTextEdit(parent)
 {
+    // A screen reader asks this editor's own interface: the toolkit's reads
+    // lines from where a paragraph laid out in stretches has none.
+    EditorAccessible::install();
     setAcceptRichText(false);
     // Only what is shown is laid out, however long the document.
     auto *layout = new LazyDocumentLayout(document());
@@ -75,6 +79,26 @@ QRect PlainTextEdit::caretRect(const QTextCursor &cursor) const
     if (!layout || cursor.isNull() || !layout->isInStretches(cursor.block()))
         return cursorRect(cursor);
     return layout->caretRect(cursor.position()).translated(-viewOffset()).toRect();
+}
+
+QRect PlainTextEdit::caretRect(int position) const
+{
+    const LazyDocumentLayout *layout = lazyLayout();
+    if (layout && layout->isInStretches(document()->findBlock(position)))
+        return layout->caretRect(position).translated(-viewOffset()).toRect();
+    QTextCursor cursor(document());
+    cursor.setPosition(position);
+    return cursorRect(cursor);
+}
+
+void PlainTextEdit::showText(int from, int to)
+{
+    // The caret's rectangle at `from`, stretched to the bottom right of the
+    // one at `to`, in the document.
+    QRect rect = caretRect(from);
+    rect.setBottomRight(caretRect(to).bottomRight());
+    rect.moveTo(rect.x() + horizontalScrollBar()->value(), rect.y() + verticalScrollBar()->value());
+    showArea(rect, from, to);
 }
 
 QVariant PlainTextEdit::inputMethodQuery(Qt::InputMethodQuery query) const
@@ -131,6 +155,11 @@ void PlainTextEdit::showCaret(const QRectF &requested)
         if (layout->isInStretches(textCursor().block()))
             rect = layout->caretRect(textCursor().position()).adjusted(-5, 0, 5, 0);
     }
+    showArea(rect, textCursor().position(), textCursor().position());
+}
+
+void PlainTextEdit::showArea(const QRectF &rect, int top, int bottom)
+{
     // The toolkit's editor scrolls to show the caret (`rect`) at the view's
     // top or bottom edge, in coordinates that the estimates of the text
     // above it gave. Laying out what the scroll passes over corrects them,
@@ -144,7 +173,7 @@ void PlainTextEdit::showCaret(const QRectF &requested)
     const QRect asked = rect.toRect();
     const bool atTop = asked.y() < before;
     applyCorrections();
-    const QRect caret = caretRect();
+    const QRect caret = caretRect(atTop ? top : bottom);
     const int by = atTop ? caret.y() : caret.y() + caret.height() - viewport()->height();
     if (by != 0)
         bar->setValue(bar->value() + by);

@@ -38,6 +38,13 @@ public:
     // toolkit's own answer could come from.
     QRect caretRect(const QTextCursor &cursor) const;
     QRect caretRect() const { return caretRect(textCursor()); }
+    // The same for a position; no cursor is placed there in a paragraph in
+    // stretches, where placing one has the whole paragraph analysed.
+    QRect caretRect(int position) const;
+
+    // Scrolls, as little as it takes, to show the text from `from` to `to`,
+    // as the toolkit's editor shows a range a screen reader asks for.
+    void showText(int from, int to);
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     // How far around the cursor an input method is told the text of a
@@ -68,6 +75,11 @@ private slots:
     void restartBlink();
 
 private:
+    // Scrolls to show `rect` (in the document) as the toolkit's editor
+    // shows the caret, and then brings the caret at `top` to the view's top
+    // edge, or the one at `bottom` to its bottom edge, where that moved it.
+    void showArea(const QRectF &rect, int top, int bottom);
+
     LazyDocumentLayout *lazyLayout() const;
     // Where the view shows the document from.
     QPoint viewOffset() const;

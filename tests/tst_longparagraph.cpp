@@ -1,7 +1,8 @@
 // A paragraph long enough to be laid out in stretches, shown and edited
 // beside the toolkit's own editor, which lays it out whole: what is drawn,
 // where the lines and the caret stand and where a click lands must be the
-// same after every step, with the view anywhere in the paragraph.
+// same after every step, with the view anywhere in the paragraph; so must
+// what a screen reader is told of the characters on screen.
 
 #include "lazydocumentlayout.h"
 #include "longblocklayout.h"
@@ -110,9 +111,7 @@ QString noBreakSpaces()
 
 void compare(Twin &twin, const QString &after)
 {
-    // The screen reader is not asked: its character positions come from a
-    // block's own lines, which a paragraph in stretches does not have.
-    QString difference = twin.difference(true, false);
+    QString difference = twin.difference();
     // Where an input method is told the caret and the anchor are.
     for (const Qt::InputMethodQuery query : {Qt::ImCursorRectangle, Qt::ImAnchorRectangle}) {
         const QRect ours = twin.ours.inputMethodQuery(query).toRectF().toRect();

@@ -405,6 +405,38 @@ QString Twin::difference(bool probe, bool screenReader)
                 .arg(other.x())
                 .arg(other.y());
         }
+        // The line it is read out with.
+        int ourStart = -1;
+        int ourEnd = -1;
+        int theirStart = -1;
+        int theirEnd = -1;
+        ourAccess->textInterface()->textAtOffset(offset, QAccessible::LineBoundary, &ourStart,
+                                                 &ourEnd);
+        theirAccess->textInterface()->textAtOffset(offset, QAccessible::LineBoundary, &theirStart,
+                                                   &theirEnd);
+        if (ourStart != theirStart || ourEnd != theirEnd) {
+            return QStringLiteral("character %1 is read in the line %2-%3, the toolkit's %4-%5")
+                .arg(offset)
+                .arg(ourStart)
+                .arg(ourEnd)
+                .arg(theirStart)
+                .arg(theirEnd);
+        }
+    }
+    // Which character a point of the screen is, on the grid of the clicks.
+    for (int y = 0; y < size.height(); y += 7) {
+        for (int x = -2; x < size.width() + 2; x += 23) {
+            const int mine = ourAccess->textInterface()->offsetAtPoint(ourOrigin + QPoint(x, y));
+            const int other =
+                theirAccess->textInterface()->offsetAtPoint(theirOrigin + QPoint(x, y));
+            if (mine != other) {
+                return QStringLiteral("the screen reader finds %1 at (%2,%3), the toolkit's %4")
+                    .arg(mine)
+                    .arg(x)
+                    .arg(y)
+                    .arg(other);
+            }
+        }
     }
     return QString();
 }

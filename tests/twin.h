@@ -58,7 +58,8 @@ struct Twin
     QString stale();
 
     // The first way in which the two differ (text, cursor, lines, pixels,
-    // caret, scroll ranges, clicks, what a screen reader is told), or an
+    // caret, scroll ranges, clicks, what a screen reader is told: where a
+    // character is, its line, what a point is), or an
     // empty string. Without `probe`, no clicks and no screen reader: what
     // is drawn and where only; without `screenReader`, no screen reader.
     QString difference(bool probe = true, bool screenReader = true);
