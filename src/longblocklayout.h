@@ -44,7 +44,7 @@ public:
     using TextSource = std::function<QString(int from, int length)>;
 
     // Lines per stretch.
-    static constexpr int stretchLines = 256;
+    static constexpr int stretchLines = 128;
 
     LongBlockLayout(TextSource source, int length, const QFont &font, const QTextOption &option,
                     qreal width);
